@@ -1,0 +1,3 @@
+#include "game/game_world.h"
+
+GameWorld gameWorld;

@@ -1,0 +1,48 @@
+// A picture or text canvas held as a memory context and a 32-bit bitmap whose
+// memory is an RGBA pixel buffer of texture size, and its upload as a texture.
+#pragma once
+
+#include <cstdint>
+
+struct CanvasDC;
+struct CanvasBitmap;
+struct CanvasFont;
+struct Picture;
+struct TextBlock;
+
+// A picture pixel whose three channels equal these exactly becomes
+// transparent; a value outside 0 to 255 never matches.
+struct ColorKey {
+    std::int32_t red;
+    std::int32_t green;
+    std::int32_t blue;
+};
+
+struct RgbaColor {
+    std::int32_t red;
+    std::int32_t green;
+    std::int32_t blue;
+    std::int32_t alpha;
+};
+
+struct ImageSurface {
+    CanvasDC* memoryDC;
+    CanvasBitmap* bitmap; // memory of pixels; never selected, never drawn into
+    std::int32_t width;   // texture size
+    std::int32_t height;
+    std::int32_t imageWidth; // picture size before fitting
+    std::int32_t imageHeight;
+    std::uint8_t* pixels; // width x height pixels, red, green, blue, alpha, bottom row first
+    Picture* picture;
+    CanvasFont* font; // what RenderText draws with; stored by the caller
+
+    bool CreateBlank();
+    bool LoadFromFile(const char* path, ColorKey colorKey);
+    void FitTextureSize();
+    void Fill(RgbaColor color);
+    void CreateTexture(std::uint32_t* textureName);
+    void RenderText(const TextBlock& block);
+    // Gives back everything the surface holds and zeroes it, so that a
+    // surface loaded again in a new window cycle does not leak the old one.
+    void Release();
+};

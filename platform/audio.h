@@ -1,0 +1,18 @@
+// Sound effects: a device opened once, a stream per effect, played from the
+// beginning.
+#pragma once
+
+#include <cstdint>
+
+// Opens the default output device at the given rate. False when there is no
+// device; streams then open as 0 and play nothing.
+bool AudioOpenDevice(int frequency);
+// Opens the sound file by name. 0 when the file is missing or unreadable or
+// there is no device.
+std::uint32_t AudioOpenStream(const char* fileName);
+// Starts the stream from its beginning, cutting itself off if it still sounds;
+// other streams go on. Returns at once. 0 and unknown handles are ignored.
+void AudioPlayFromStart(std::uint32_t stream);
+void AudioCloseStream(std::uint32_t stream);
+// Closes every stream and the device.
+void AudioCloseDevice();

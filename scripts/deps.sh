@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs to build and run ("play") or
+# also to test ("test"), when any of them is missing.
+set -euo pipefail
+
+build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
+  libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libfontconfig1-dev libgl-dev
+  libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core)
+test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick sox)
+
+wanted=("${build_packages[@]}")
+if [[ "${1:-play}" == test ]]; then
+  wanted+=("${test_packages[@]}")
+fi
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+if [[ $(id -u) -ne 0 ]]; then
+  sudo=(sudo)
+fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds everything with the sanitizers and runs every test, with a private
+# X server for the tests that need a display. Arguments go to ctest
+# (for example: ./test.sh -R Orbit).
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+scripts/deps.sh test
+cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DGYRE_SANITIZE=ON >/dev/null
+cmake --build build/test -j"$(nproc)"
+
+# A private X server on a free display; -noreset keeps it from resetting when
+# its last client leaves. Stopped again however the tests end.
+displayfile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$displayfile"' EXIT
+for _ in $(seq 1 200); do
+  [[ -s "$displayfile" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$displayfile")"
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+cd build/test
+ctest --output-on-failure -j"$(nproc)" "$@"
