@@ -20,10 +20,11 @@ int CanvasPixelsPerInchY(const CanvasDC* dc);
 // row first, every byte zero. *bits receives its memory. Null (and *bits null)
 // when it cannot be made.
 CanvasBitmap* CanvasCreateBitmap32(CanvasDC* dc, int width, int height, std::uint8_t** bits);
-// Must not be selected into a context.
+// A bitmap still selected into a context is not deleted.
 void CanvasDeleteBitmap(CanvasBitmap* bitmap);
 // Makes bitmap the one drawn into and returns the one it replaces (null for
-// the context's empty default).
+// the context's empty default). A bitmap is selected into one context at a
+// time; selecting it into a second one fails and returns null.
 CanvasBitmap* CanvasSelectBitmap(CanvasDC* dc, CanvasBitmap* bitmap);
 
 // A font of the face (resolved through the system's font matching); a
@@ -32,7 +33,7 @@ CanvasBitmap* CanvasSelectBitmap(CanvasDC* dc, CanvasBitmap* bitmap);
 CanvasFont* CanvasCreateFont(int height, int weight, const char* faceName);
 // Makes font the one text is drawn with and returns the one it replaces.
 CanvasFont* CanvasSelectFont(CanvasDC* dc, CanvasFont* font);
-// Must not be selected into a context.
+// A font still selected into a context is not deleted.
 void CanvasDeleteFont(CanvasFont* font);
 
 // colorRef is 0x00BBGGRR.

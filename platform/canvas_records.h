@@ -1,0 +1,25 @@
+// The records behind the opaque canvas handles, shared by the files of the
+// drawing layer only.
+#pragma once
+
+#include <cstdint>
+
+struct CanvasBitmap {
+    int width;
+    int height;
+    std::uint8_t* bits; // width * height * 4 bytes, bottom row first
+    CanvasDC* selectedInto;
+};
+
+struct CanvasDC {
+    CanvasBitmap* bitmap; // null: the empty default, nothing is drawn
+    CanvasFont* font;
+    std::uint32_t textColor; // 0x00BBGGRR
+    std::uint32_t backColor; // 0x00BBGGRR, always painted (opaque mode)
+};
+
+// Pointer to the pixel at (x, y) of a bitmap, y counted from the top.
+inline std::uint8_t* CanvasPixelAt(CanvasBitmap* bitmap, int x, int y) {
+    const long row = bitmap->height - 1 - y;
+    return bitmap->bits + (row * bitmap->width + x) * 4;
+}
