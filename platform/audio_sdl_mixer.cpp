@@ -1,0 +1,102 @@
+// The audio layer on SDL2_mixer. A stream is a chunk decoded whole at open,
+// bound to a mixer channel of its own: playing it again on that channel cuts
+// the old run off and starts from the first sample, while every other stream
+// keeps sounding on its own channel.
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace {
+
+constexpr int kStreamSlots = 8;
+constexpr int kDeviceChannels = 2;
+// About 23 ms at 44100 Hz: short enough that a shot is heard with its frame.
+constexpr int kDeviceBufferFrames = 1024;
+
+struct AudioState {
+    std::uint8_t deviceOpen;
+    std::uint8_t streamUsed[kStreamSlots];
+    Mix_Chunk* chunks[kStreamSlots];
+};
+
+AudioState audio;
+
+// Handle = slot + 1, so that 0 stays the handle of no stream.
+int SlotOfHandle(std::uint32_t stream) {
+    if (stream == 0 || stream > static_cast<std::uint32_t>(kStreamSlots)) {
+        return -1;
+    }
+    const int slot = static_cast<int>(stream - 1);
+    return audio.streamUsed[slot] ? slot : -1;
+}
+
+} // namespace
+
+bool AudioOpenDevice(int frequency) {
+    if (audio.deviceOpen) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, kDeviceChannels, kDeviceBufferFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_AllocateChannels(kStreamSlots);
+    audio.deviceOpen = 1;
+    return true;
+}
+
+std::uint32_t AudioOpenStream(const char* fileName) {
+    if (!audio.deviceOpen || fileName == nullptr) {
+        return 0;
+    }
+    int slot = 0;
+    while (slot < kStreamSlots && audio.streamUsed[slot]) {
+        ++slot;
+    }
+    if (slot == kStreamSlots) {
+        return 0;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(fileName);
+    if (chunk == nullptr) {
+        return 0;
+    }
+    audio.chunks[slot] = chunk;
+    audio.streamUsed[slot] = 1;
+    return static_cast<std::uint32_t>(slot + 1);
+}
+
+void AudioPlayFromStart(std::uint32_t stream) {
+    const int slot = SlotOfHandle(stream);
+    if (slot < 0) {
+        return;
+    }
+    Mix_PlayChannel(slot, audio.chunks[slot], 0);
+}
+
+void AudioCloseStream(std::uint32_t stream) {
+    const int slot = SlotOfHandle(stream);
+    if (slot < 0) {
+        return;
+    }
+    // The mixer must let go of the samples before they are freed.
+    Mix_HaltChannel(slot);
+    Mix_FreeChunk(audio.chunks[slot]);
+    audio.chunks[slot] = nullptr;
+    audio.streamUsed[slot] = 0;
+}
+
+void AudioCloseDevice() {
+    if (!audio.deviceOpen) {
+        return;
+    }
+    for (int slot = 0; slot < kStreamSlots; ++slot) {
+        AudioCloseStream(static_cast<std::uint32_t>(slot + 1));
+    }
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio.deviceOpen = 0;
+}

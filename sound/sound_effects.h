@@ -1,0 +1,15 @@
+// The game's five sound effects, held in gameWorld.sounds by SoundId.
+#pragma once
+
+#include "game/game_world.h"
+
+// The first call opens the output device at 44100 Hz; every call opens the
+// five files from the current directory in SoundId order, releasing the
+// streams of an earlier call first. A missing device or file leaves that
+// handle 0, and the effect silent.
+void OpenSoundEffects();
+// Starts the effect from its beginning, cutting itself off if it still
+// sounds; the other effects go on.
+void PlaySoundEffect(SoundId sound);
+// Releases the streams and the device at the program's end.
+void CloseSoundEffects();
