@@ -25,6 +25,9 @@ struct RgbaColor {
     std::int32_t alpha;
 };
 
+// A surface starts zeroed (a static field, or value-initialised); CreateBlank
+// and LoadFromFile first give back whatever it held, so a surface made again
+// in a new window cycle leaks nothing.
 struct ImageSurface {
     CanvasDC* memoryDC;
     CanvasBitmap* bitmap; // memory of pixels; never selected, never drawn into
@@ -42,7 +45,11 @@ struct ImageSurface {
     void Fill(RgbaColor color);
     void CreateTexture(std::uint32_t* textureName);
     void RenderText(const TextBlock& block);
-    // Gives back everything the surface holds and zeroes it, so that a
-    // surface loaded again in a new window cycle does not leak the old one.
+    // Gives back everything the surface holds and zeroes it. Texture names
+    // belong to the caller and are not touched.
     void Release();
 };
+
+// One side of a texture: at most maxTextureSize, otherwise the smallest power
+// of two not below size (0 stays 0).
+std::int32_t FitTextureSide(std::int32_t size, std::int32_t maxTextureSize);

@@ -1,0 +1,75 @@
+#include "graphics/lives_label.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+
+#include "game/game_world.h"
+#include "graphics/text_block.h"
+#include "platform/canvas.h"
+
+namespace {
+
+constexpr RgbaColor kLabelBackground{0, 0, 64, 255}; // opaque: the label is a box
+constexpr std::uint32_t kLabelTextColor = 0xFFFF00;  // lands in the texture as yellow
+constexpr int kLabelFontHeight = 16;
+
+// The name of another picture's texture is never deleted, even when the
+// label's name is left over from an earlier rendering context.
+bool NameOfAnotherPicture(std::uint32_t name) {
+    if (name == gameWorld.titleTexture || name == gameWorld.gameOverTexture ||
+        name == gameWorld.completedTexture) {
+        return true;
+    }
+    for (std::uint32_t sprite : gameWorld.spriteTextures) {
+        if (name == sprite) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DeletePreviousLabelTexture() {
+    const GLuint name = gameWorld.livesTexture;
+    if (name != 0 && !NameOfAnotherPicture(name) && glIsTexture(name)) {
+        glDeleteTextures(1, &name);
+    }
+    gameWorld.livesTexture = 0;
+}
+
+} // namespace
+
+void DrawLivesLabel(bool createTexture) {
+    ImageSurface& surface = gameWorld.livesSurface;
+    if (gameWorld.lives < 1 || surface.memoryDC == nullptr) {
+        return;
+    }
+    char text[24];
+    std::snprintf(text, sizeof text, "Lives: %d", static_cast<int>(gameWorld.lives));
+
+    surface.Fill(kLabelBackground);
+
+    CanvasFont* font = CanvasCreateFont(kLabelFontHeight, 0, "Arial");
+    CanvasFont* previous = surface.font;
+    surface.font = font;
+    // Selecting the new font deselects the old one, which may then go.
+    CanvasSelectFont(surface.memoryDC, font);
+    if (previous != nullptr && previous != font) {
+        CanvasDeleteFont(previous);
+    }
+    CanvasSetTextColor(surface.memoryDC, kLabelTextColor);
+    surface.RenderText(TextBlock{text});
+
+    if (createTexture) {
+        DeletePreviousLabelTexture();
+        surface.CreateTexture(&gameWorld.livesTexture);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, gameWorld.livesTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface.width, surface.height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, surface.pixels);
+    }
+}
+
+void SetGlClearColor() {
+    glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
+}
