@@ -1,0 +1,38 @@
+// Helpers for the sound tests: a scratch folder to run in, WAV fixtures the
+// tests write themselves, and the samples SDL's disk driver captured.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct StereoFrame {
+    std::int16_t left;
+    std::int16_t right;
+    bool operator==(const StereoFrame& other) const {
+        return left == other.left && right == other.right;
+    }
+};
+
+// A fresh folder under the temporary directory, made the current directory
+// while it lives; removed with everything in it afterwards.
+struct ScratchFolder {
+    std::string path;
+    std::string previous;
+    void Enter();
+    void Leave();
+};
+
+// Writes a 16-bit PCM WAV at 44100 Hz with the given frames.
+void WriteStereoWav(const std::string& path, const std::vector<StereoFrame>& frames);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// Sends the audio device to a capture file: 16-bit stereo at the device rate.
+void UseDiskAudio(const std::string& captureFile);
+// The frames in the capture file so far.
+std::vector<StereoFrame> ReadCapture(const std::string& captureFile);
+// Rereads the capture file until done holds for it; false after a generous
+// timeout.
+bool WaitForCapture(const std::string& captureFile,
+                    const std::function<bool(const std::vector<StereoFrame>&)>& done);
