@@ -1,0 +1,68 @@
+#include "shell/win_main.h"
+
+#include "platform/ticks.h"
+#include "shell/gl_window.h"
+#include "shell/init_game.h"
+#include "shell/window_proc.h"
+
+namespace {
+
+// Until WM_QUIT; while minimised no paint request comes, so wait.
+void PumpMessages(GlWindow* window) {
+    WindowMessage message{};
+    for (;;) {
+        if (PlatformPeekMessage(&message, window->hWnd)) {
+            if (message.message == kMsgQuit) {
+                return;
+            }
+            PlatformDispatchMessage(message);
+        } else if (window->isVisible == 0) {
+            PlatformWaitMessage();
+        }
+    }
+}
+
+// WinMain's own records, alive for the whole run.
+WindowClassInfo windowClass;
+GlWindow glWindow;
+KeyTable keyTable;
+
+} // namespace
+
+int WinMain(NativeModule* hInstance, NativeModule*, char*, int) {
+    windowClass = WindowClassInfo{hInstance, "OpenGL"};
+    keyTable = KeyTable{};
+    glWindow = GlWindow{};
+    glWindow.keys = &keyTable;
+    glWindow.windowClass = &windowClass;
+    glWindow.title = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+    glWindow.width = 640;
+    glWindow.height = 480;
+    glWindow.bitsPerPixel = 32;
+    glWindow.isFullScreen = 0;
+
+    if (!RegisterWindowClass(&windowClass)) {
+        ShowErrorMessage("Error Registering Window Class!");
+        return -1;
+    }
+
+    isProgramLooping = true;
+    createFullScreen = glWindow.isFullScreen != 0;
+    while (isProgramLooping) {
+        glWindow.isFullScreen = createFullScreen ? 1 : 0;
+        if (CreateGlWindow(&glWindow) != true) {
+            ShowErrorMessage("Error Creating OpenGL Window");
+            isProgramLooping = false;
+            break;
+        }
+        if (!InitGame(&keyTable, PlatformTickCount())) {
+            isProgramLooping = false;
+        } else {
+            PumpMessages(&glWindow);
+        }
+        DestroyGlWindow(&glWindow);
+    }
+
+    PlatformUnregisterWindowClass(windowClass.className, windowClass.hInstance);
+    return 0;
+}

@@ -1,0 +1,8 @@
+// The program's entry: the window loop.
+#pragma once
+
+#include "platform/window.h"
+
+// Returns the exit code: -1 when the window class cannot be registered,
+// otherwise 0. Only the instance is used.
+int WinMain(NativeModule* hInstance, NativeModule* hPrevInstance, char* lpCmdLine, int nShowCmd);
