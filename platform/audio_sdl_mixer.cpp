@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +24,43 @@ struct AudioState {
 
 AudioState audio;
 
+// The sound libraries under SDL print their failures to stderr (ALSA on a
+// machine without a sound card does, line after line); a missing device is
+// no news to the player, so their stderr goes to /dev/null while the device
+// opens.
+struct QuietStderr {
+    int saved = -1;
+    QuietStderr() {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) {
+            return;
+        }
+        saved = dup(STDERR_FILENO);
+        if (saved >= 0) {
+            dup2(null, STDERR_FILENO);
+        }
+        close(null);
+    }
+    ~QuietStderr() {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+};
+
+bool OpenMixer(int frequency) {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return false;
+    }
+    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, kDeviceChannels, kDeviceBufferFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
 // Handle = slot + 1, so that 0 stays the handle of no stream.
 int SlotOfHandle(std::uint32_t stream) {
     if (stream == 0 || stream > static_cast<std::uint32_t>(kStreamSlots)) {
@@ -37,11 +76,7 @@ bool AudioOpenDevice(int frequency) {
     if (audio.deviceOpen) {
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
-    }
-    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, kDeviceChannels, kDeviceBufferFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!OpenMixer(frequency)) {
         return false;
     }
     Mix_AllocateChannels(kStreamSlots);

@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/audio.h"
 #include "tests/sound/sound_test_support.h"
@@ -88,6 +94,33 @@ TEST_F(AudioLayerTest, AClosedStreamMakesRoomForANewOne) {
     AudioCloseStream(open[2]);
     EXPECT_NE(AudioOpenStream("tone.wav"), 0u);
     EXPECT_EQ(AudioOpenStream("tone.wav"), 0u);
+}
+
+// Whatever device the machine has, or none (a build machine without a sound
+// card makes ALSA complain), opening it prints nothing, and stderr works
+// again afterwards.
+TEST(AudioDeviceTest, OpeningTheDefaultDevicePrintsNothing) {
+    ScratchFolder folder;
+    folder.Enter();
+    unsetenv("SDL_AUDIODRIVER");
+    const std::string errors = folder.path + "/stderr.txt";
+    const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    const int saved = dup(STDERR_FILENO);
+    dup2(file, STDERR_FILENO);
+    close(file);
+
+    AudioOpenDevice(44100);
+    std::fputs("after\n", stderr);
+    AudioCloseDevice();
+
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::ifstream in(errors);
+    const std::string printed((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+    EXPECT_EQ(printed, "after\n");
+    folder.Leave();
 }
 
 } // namespace
