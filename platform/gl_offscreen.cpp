@@ -7,10 +7,7 @@ namespace {
 SDL_Window* offscreenWindow;
 SDL_GLContext offscreenContext;
 
-bool TryDriver(const char* driver, int width, int height) {
-    if (SDL_VideoInit(driver) != 0) {
-        return false;
-    }
+bool TryWindow(int width, int height) {
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -33,6 +30,16 @@ bool TryDriver(const char* driver, int width, int height) {
         SDL_DestroyWindow(offscreenWindow);
         offscreenWindow = nullptr;
     }
+    return false;
+}
+
+bool TryDriver(const char* driver, int width, int height) {
+    if (SDL_VideoInit(driver) != 0) {
+        return false;
+    }
+    if (TryWindow(width, height)) {
+        return true;
+    }
     SDL_VideoQuit();
     return false;
 }
@@ -43,6 +50,15 @@ bool OpenOffscreenGlContext(int width, int height) {
     if (offscreenContext != nullptr) {
         return true;
     }
+    if (offscreenWindow != nullptr) {
+        SDL_SetWindowSize(offscreenWindow, width, height);
+        offscreenContext = SDL_GL_CreateContext(offscreenWindow);
+        return offscreenContext != nullptr &&
+               SDL_GL_MakeCurrent(offscreenWindow, offscreenContext) == 0;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return TryWindow(width, height);
+    }
     return TryDriver("offscreen", width, height) || TryDriver(nullptr, width, height);
 }
 
@@ -52,9 +68,7 @@ void CloseOffscreenGlContext() {
         SDL_GL_DeleteContext(offscreenContext);
         offscreenContext = nullptr;
     }
-    if (offscreenWindow != nullptr) {
-        SDL_DestroyWindow(offscreenWindow);
-        offscreenWindow = nullptr;
-    }
-    SDL_VideoQuit();
+    // The window and the video driver stay: destroying the last GL window
+    // unloads the GL libraries, whose process-lifetime caches would then read
+    // as leaks. The next open reuses the window.
 }
