@@ -1,0 +1,220 @@
+// WinMain's window loop over the scripted window layer: the failure table,
+// the cycles a toggle makes and what the display mode does in each.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "game/game_world.h"
+#include "shell/win_main.h"
+#include "shell/window_proc.h"
+#include "tests/shell/fixture_files.h"
+#include "tests/shell/scripted_window.h"
+
+namespace {
+
+constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+
+// Runs in a folder of fixture pictures, back in the old folder afterwards.
+class WinMainTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetScriptedWindowLayer();
+        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        dir = MakeTempDir("winmain");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_TRUE(WriteFixturePictures(dir));
+        ASSERT_EQ(chdir(dir.c_str()), 0);
+    }
+    void TearDown() override {
+        ASSERT_EQ(chdir(oldDir), 0);
+        RemoveDir(dir);
+    }
+
+    static int Run() { return WinMain(nullptr, nullptr, nullptr, 0); }
+
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> boxes;
+        for (const std::string& line : scripted.log) {
+            if (line.rfind("MessageBox ", 0) == 0) {
+                boxes.push_back(line.substr(11));
+            }
+        }
+        return boxes;
+    }
+
+    char oldDir[4096] = {};
+    std::string dir;
+};
+
+const ScriptedStep kPaint{kMsgPaint, 0, 0};
+const ScriptedStep kToggle{WM_TOGGLEFULLSCREEN, 0, 0};
+const ScriptedStep kClose{kMsgClose, 0, 0};
+
+TEST_F(WinMainTest, RefusedRegistrationShowsBothMessagesAndEndsWithMinusOne) {
+    scripted.refuseRegistration = true;
+    EXPECT_EQ(Run(), -1);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: RegisterClassEx Failed!",
+                                                    "Error: Error Registering Window Class!"}));
+    EXPECT_EQ(CountCalls("CreateWindow"), 0);
+}
+
+struct CreationFailure {
+    const char* name;
+    bool ScriptedWindowLayer::*refuse;
+};
+
+TEST_F(WinMainTest, FailedCreationUnwindsAndEndsWithZero) {
+    const CreationFailure failures[] = {
+        {"window", &ScriptedWindowLayer::refuseWindow},
+        {"surface", &ScriptedWindowLayer::refuseSurface},
+        {"pixel format choice", &ScriptedWindowLayer::refusePixelFormatChoice},
+        {"pixel format", &ScriptedWindowLayer::refusePixelFormat},
+        {"context", &ScriptedWindowLayer::refuseContext},
+        {"making it current", &ScriptedWindowLayer::refuseMakeCurrent},
+    };
+    for (const CreationFailure& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        ResetScriptedWindowLayer();
+        scripted.*failure.refuse = true;
+        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Error Creating OpenGL Window"}));
+        EXPECT_EQ(scripted.liveWindows, 0);
+        EXPECT_EQ(scripted.liveContexts, 0);
+        EXPECT_EQ(CountCalls("ShowWindow"), 0);
+        EXPECT_EQ(CountCalls("UnregisterClass OpenGL"), 1);
+        EXPECT_FALSE(isProgramLooping);
+        // Windowed: the display was never touched.
+        EXPECT_EQ(CountCalls("RestoreDisplayMode"), 0);
+    }
+}
+
+TEST_F(WinMainTest, WindowedCycleCreatesShowsAndClosesWithZero) {
+    scripted.scripts = {{kPaint, kPaint, kClose}};
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(scripted.scriptsRunOut, 0);
+    // Hidden until the context is current; the outer size is grown from the
+    // 640 x 480 client area.
+    const std::vector<std::string> expected = {
+        "RegisterClass OpenGL",
+        "AdjustWindowRect",
+        std::string("CreateWindow overlapped 0,0 656x518 OpenGL ") + kTitle,
+        "GetSurface",
+        "ChoosePixelFormat 32/16 double",
+        "SetPixelFormat 5",
+        "CreateGlContext",
+        "MakeCurrent",
+        "ShowWindow",
+        "SwapBuffers",
+        "SwapBuffers",
+        "PostMessage 18",
+        "MakeCurrent none",
+        "DeleteGlContext",
+        "ReleaseSurface",
+        "DestroyWindow",
+        "UnregisterClass OpenGL",
+    };
+    EXPECT_EQ(scripted.log, expected);
+    EXPECT_EQ(gameWorld.state, TitleScreen);
+}
+
+TEST_F(WinMainTest, MissingPictureEndsBeforeAnyFrameWithoutMessage) {
+    ASSERT_EQ(unlink("gamecompleted.bmp"), 0);
+    scripted.scripts = {{kPaint, kClose}};
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(CountCalls("ShowWindow"), 1);
+    EXPECT_EQ(CountCalls("SwapBuffers"), 0);
+    EXPECT_EQ(CountCalls("DestroyWindow"), 1);
+    EXPECT_EQ(scripted.liveContexts, 0);
+}
+
+TEST_F(WinMainTest, ToggleRebuildsInTheOtherModeAndBack) {
+    scripted.scripts = {{kPaint, kToggle}, {kPaint, kToggle}, {kPaint, kClose}};
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(scripted.scriptsRunOut, 0);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(CountCalls("CreateWindow"), 3);
+    EXPECT_EQ(scripted.liveWindows, 0);
+    EXPECT_EQ(scripted.liveContexts, 0);
+
+    const int second = FindCall("ChangeDisplayMode 640x480x32");
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(scripted.log[static_cast<std::size_t>(second) + 1], "ShowCursor 0");
+    // Full screen: an unadjusted pop-up over the whole display.
+    EXPECT_EQ(scripted.log[static_cast<std::size_t>(second) + 2],
+              std::string("CreateWindow popup topmost 0,0 640x480 OpenGL ") + kTitle);
+    const int restored = FindCall("RestoreDisplayMode", second);
+    ASSERT_GT(restored, second);
+    EXPECT_EQ(scripted.log[static_cast<std::size_t>(restored) - 1], "DestroyWindow");
+    EXPECT_EQ(scripted.log[static_cast<std::size_t>(restored) + 1], "ShowCursor 1");
+    // The third window is windowed again, and its end leaves the display.
+    EXPECT_GT(FindCall("CreateWindow overlapped", restored), restored);
+    EXPECT_EQ(CountCalls("ChangeDisplayMode"), 1);
+    EXPECT_EQ(CountCalls("RestoreDisplayMode"), 1);
+}
+
+TEST_F(WinMainTest, RefusedSwitchIsShownOnceAndTheNextToggleAsksForWindowed) {
+    scripted.refuseModeSwitch = true;
+    scripted.scripts = {{kToggle}, {kPaint, kToggle}, {kPaint, kClose}};
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Error: Mode Switch Failed.\nRunning In Windowed Mode."}));
+    EXPECT_EQ(CountCalls("ChangeDisplayMode"), 1);
+    EXPECT_EQ(CountCalls("CreateWindow overlapped"), 3);
+    EXPECT_EQ(CountCalls("ShowCursor"), 0);
+    EXPECT_EQ(CountCalls("RestoreDisplayMode"), 0);
+}
+
+TEST_F(WinMainTest, FailedCreationAfterASwitchPutsTheDisplayBack) {
+    // The first window comes up; the full-screen one after the toggle gets
+    // no context.
+    scripted.refuseContext = true;
+    scripted.refusalsFromWindow = 2;
+    scripted.scripts = {{kPaint, kToggle}};
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Error Creating OpenGL Window"}));
+    const int switched = FindCall("ChangeDisplayMode");
+    ASSERT_GE(switched, 0);
+    const int restored = FindCall("RestoreDisplayMode", switched);
+    ASSERT_GT(restored, switched);
+    EXPECT_GT(FindCall("ShowCursor 1", restored), restored);
+    EXPECT_EQ(scripted.liveWindows, 0);
+    EXPECT_EQ(scripted.liveContexts, 0);
+}
+
+TEST_F(WinMainTest, KeysHeldAcrossAToggleAreReleasedInTheNewWindow) {
+    scripted.scripts = {{{kMsgKeyDown, 37, 0}, {kMsgKeyDown, 32, 0}, kToggle}, {kClose}};
+    EXPECT_EQ(Run(), 0);
+    ASSERT_NE(gameWorld.keys, nullptr);
+    EXPECT_EQ(gameWorld.keys->key[37], 0u);
+    EXPECT_EQ(gameWorld.keys->key[32], 0u);
+}
+
+TEST_F(WinMainTest, MinimisedWindowWaitsInsteadOfPainting) {
+    const std::intptr_t size = 640 | (480 << 16);
+    scripted.scripts = {{kPaint,
+                         {kMsgSize, kSizeMinimized, 0},
+                         {kIdle, 0, 0},
+                         {kIdle, 0, 0},
+                         {kMsgSize, kSizeRestored, size},
+                         {kIdle, 0, 0},
+                         kPaint,
+                         kClose}};
+    EXPECT_EQ(Run(), 0);
+    const int firstSwap = FindCall("SwapBuffers");
+    const int firstWait = FindCall("WaitMessage");
+    ASSERT_GT(firstWait, firstSwap);
+    EXPECT_EQ(CountCalls("WaitMessage"), 2) << "idle while visible polls again at once";
+    EXPECT_GT(FindCall("SwapBuffers", firstWait), firstWait);
+}
+
+using WinMainDeathTest = WinMainTest;
+
+TEST_F(WinMainDeathTest, EscapeOnTheTitleInFullScreenEndsWithOneAndPutsTheDisplayBack) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    scripted.scripts = {
+        {kToggle},
+        {kPaint, {kMsgKeyDown, 27, 0}, kPaint, {kMsgKeyUp, 27, 0}, kPaint, kPaint, kClose}};
+    EXPECT_EXIT(Run(), ::testing::ExitedWithCode(1), "display mode restored");
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+// The window procedure's table, message by message, over the scripted window
+// layer.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include "shell/gl_window.h"
+#include "shell/window_proc.h"
+#include "tests/shell/scripted_window.h"
+
+namespace {
+
+class WindowProcTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ResetScriptedWindowLayer();
+        WindowClassInfo info{nullptr, "OpenGL"};
+        ASSERT_TRUE(RegisterWindowClass(&info));
+        window.keys = &keys;
+        hWnd = PlatformCreateWindow(0, "OpenGL", "t", kStyleOverlappedWindow, 0, 0, 640, 480,
+                                    nullptr, &window);
+        ASSERT_NE(hWnd, nullptr);
+        window.hWnd = hWnd;
+        isProgramLooping = true;
+        createFullScreen = false;
+        // A frame reads the rules' key table.
+        gameWorld.keys = &keys;
+        gameWorld.state = TitleScreen;
+        scripted.log.clear();
+    }
+
+    std::intptr_t Send(std::uint32_t message, std::uintptr_t wParam = 0, std::intptr_t lParam = 0) {
+        return WindowProc(hWnd, message, wParam, lParam);
+    }
+
+    static std::intptr_t Size(int width, int height) {
+        return static_cast<std::intptr_t>((width & 0xFFFF) | ((height & 0xFFFF) << 16));
+    }
+
+    KeyTable keys{};
+    GlWindow window{};
+    NativeWindow* hWnd = nullptr;
+};
+
+TEST_F(WindowProcTest, CreationStoresTheWindowRecord) {
+    EXPECT_EQ(PlatformGetWindowUserData(hWnd), &window);
+}
+
+struct KeyCase {
+    const char* name;
+    std::uint32_t message;
+    std::uintptr_t code;
+    std::uint32_t before; // the entry's value beforehand
+    std::uint32_t after;  // expected value afterwards
+    bool toDefault;       // passed on to the default processing
+};
+
+TEST_F(WindowProcTest, KeyMessagesWriteOnlyCodesUpTo255) {
+    const KeyCase cases[] = {
+        {"down sets", kMsgKeyDown, 32, 0, 1, false},
+        {"repeat keeps it held", kMsgKeyDown, 37, 1, 1, false},
+        {"up clears", kMsgKeyUp, 120, 1, 0, false},
+        {"highest code", kMsgKeyDown, 255, 0, 1, false},
+        {"code above 255", kMsgKeyDown, 256, 0, 0, true},
+        {"release above 255", kMsgKeyUp, 0x1FF, 0, 0, true},
+        {"system key Alt", kMsgSysKeyDown, 18, 0, 0, true},
+        {"system key F10", kMsgSysKeyDown, 121, 0, 0, true},
+        {"system key up", kMsgSysKeyUp, 121, 1, 1, true},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys = KeyTable{};
+        const std::size_t entry = c.code & 0xFF;
+        keys.key[entry] = c.before;
+        scripted.log.clear();
+        const std::intptr_t result = Send(c.message, c.code);
+        EXPECT_EQ(keys.key[entry], c.after);
+        EXPECT_EQ(CountCalls("Default"), c.toDefault ? 1 : 0);
+        EXPECT_EQ(result, c.toDefault ? 7 : 0);
+        // Nothing else in the table moved.
+        std::uint32_t others = 0;
+        for (std::size_t i = 0; i < 256; ++i) {
+            others += i == entry ? 0 : keys.key[i];
+        }
+        EXPECT_EQ(others, 0u);
+    }
+}
+
+TEST_F(WindowProcTest, SizeSetsTheViewportAndVisibility) {
+    window.isVisible = 0;
+    EXPECT_EQ(Send(kMsgSize, kSizeRestored, Size(800, 600)), 0);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(window.isVisible, 1);
+    EXPECT_EQ(viewport[2], 800);
+    EXPECT_EQ(viewport[3], 600);
+    // The projection maps the 640 x 480 playfield whatever the size.
+    GLfloat projection[16] = {};
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    EXPECT_FLOAT_EQ(projection[0], 2.0f / 640.0f);
+    EXPECT_FLOAT_EQ(projection[5], 2.0f / 480.0f);
+    EXPECT_FLOAT_EQ(projection[12], -1.0f);
+    EXPECT_FLOAT_EQ(projection[13], -1.0f);
+
+    EXPECT_EQ(Send(kMsgSize, kSizeMinimized, 0), 0);
+    EXPECT_EQ(window.isVisible, 0);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 800) << "minimising leaves the viewport";
+
+    EXPECT_EQ(Send(kMsgSize, kSizeMaximized, Size(1024, 0)), 0);
+    EXPECT_EQ(window.isVisible, 1);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 1024);
+    EXPECT_EQ(viewport[3], 0) << "a zero height is an empty viewport, not a failure";
+    EXPECT_EQ(CountCalls("Default"), 0);
+
+    // Other kinds (the desktop's shows of other windows) are not ours.
+    EXPECT_EQ(Send(kMsgSize, 3, Size(10, 10)), 7);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 1024);
+}
+
+TEST_F(WindowProcTest, CloseEndsTheLoopWithoutDestroying) {
+    EXPECT_EQ(Send(kMsgClose), 0);
+    EXPECT_FALSE(isProgramLooping);
+    EXPECT_EQ(scripted.log, (std::vector<std::string>{"PostMessage 18"}));
+    EXPECT_EQ(scripted.liveWindows, 1);
+}
+
+TEST_F(WindowProcTest, ToggleFlipsTheModeAndEndsOnlyTheCycle) {
+    EXPECT_EQ(Send(WM_TOGGLEFULLSCREEN), 7) << "the default result is returned";
+    EXPECT_TRUE(createFullScreen);
+    EXPECT_TRUE(isProgramLooping);
+    EXPECT_EQ(scripted.log, (std::vector<std::string>{"PostMessage 18", "Default 1025"}));
+    Send(WM_TOGGLEFULLSCREEN);
+    EXPECT_FALSE(createFullScreen);
+}
+
+TEST_F(WindowProcTest, ScreenSaverAndPowerDownAreRefused) {
+    EXPECT_EQ(Send(kMsgSysCommand, kSysCommandScreenSave), 0);
+    EXPECT_EQ(Send(kMsgSysCommand, kSysCommandMonitorPower), 0);
+    EXPECT_EQ(CountCalls("Default"), 0);
+    // The whole value is compared: a command with low bits set is not it.
+    EXPECT_EQ(Send(kMsgSysCommand, kSysCommandScreenSave | 2), 7);
+    EXPECT_EQ(Send(kMsgEraseBackground), 0);
+}
+
+TEST_F(WindowProcTest, PaintRunsOneFrameAndSwaps) {
+    EXPECT_EQ(Send(kMsgPaint), 0);
+    EXPECT_EQ(scripted.log, (std::vector<std::string>{"SwapBuffers"}));
+}
+
+TEST_F(WindowProcTest, MessagesBeforeCreationGoToTheDefault) {
+    PlatformSetWindowUserData(hWnd, nullptr);
+    keys = KeyTable{};
+    EXPECT_EQ(Send(kMsgKeyDown, 32), 7);
+    EXPECT_EQ(Send(kMsgPaint), 7);
+    EXPECT_EQ(Send(kMsgClose), 7);
+    EXPECT_EQ(keys.key[32], 0u);
+    EXPECT_TRUE(isProgramLooping);
+    EXPECT_EQ(CountCalls("SwapBuffers"), 0);
+}
+
+} // namespace
