@@ -1,0 +1,169 @@
+#include "game/enemy_behaviour.h"
+
+#include <cstdlib>
+
+#include "game/game_world.h"
+#include "game/outcalls.h"
+#include "game/shots_and_step.h"
+#include "game/ticks_due.h"
+
+namespace {
+constexpr std::int32_t kPlayfieldHeight = 480;
+constexpr std::int32_t kKrakenLeg = 20;
+constexpr std::int32_t kJellyfishSpeed = 4;
+constexpr std::uint32_t kKrakenAttackMs = 1000;
+constexpr std::uint32_t kCancerAttackMs = 800;
+constexpr std::int32_t kEnemyBulletSpeed = 5;
+constexpr std::int32_t kCancerBulletRise = 5;
+
+// A due attack restarts its wait whatever follows; it then goes on only on
+// half of the tries.
+bool AttackGoesAhead(Enemy& e, std::uint32_t interval, std::uint32_t now) {
+    if (!IsDue(e.lastShotTime, interval, now)) {
+        return false;
+    }
+    e.lastShotTime = now;
+    return std::rand() % 2 != 0;
+}
+
+void RunKraken(int i, std::uint32_t now) {
+    Enemy& e = gameWorld.enemies[i];
+    if (e.isMoving != 0) {
+        e.y += e.y < e.targetY ? 1 : -1;
+        if (e.y == e.targetY) {
+            e.isMoving = 0;
+        }
+    } else {
+        // Starting a leg takes the whole step; the kraken bobs between its
+        // entry height and 20 px below it.
+        e.isMoving = 1;
+        if (e.nextLegUp == 0) {
+            e.targetY = e.y - kKrakenLeg;
+            e.nextLegUp = 1;
+        } else {
+            e.targetY = e.y + kKrakenLeg;
+            e.nextLegUp = 0;
+        }
+    }
+
+    if (!AttackGoesAhead(e, kKrakenAttackMs, now)) {
+        return;
+    }
+    const int k = FindFreeEnemySlot();
+    if (k == kNoFreeSlot) {
+        return;
+    }
+    gameOutcalls.playSound(EnemyShootSound);
+    Enemy& bullet = gameWorld.enemies[k];
+    bullet.kind = EnemyBullet;
+    bullet.width = 64;
+    bullet.height = 32;
+    // 65, not 64: one pixel of gap so the bullet does not touch its kraken.
+    bullet.x = e.x - 65;
+    bullet.y = e.y + 48;
+    gameWorld.enemyActive[k] = 1;
+}
+
+void RunJellyfish(int i) {
+    Enemy& e = gameWorld.enemies[i];
+    if (e.isMoving != 0) {
+        if (e.y < e.targetY) {
+            e.y = e.y + kJellyfishSpeed > e.targetY ? e.targetY : e.y + kJellyfishSpeed;
+        } else if (e.y > e.targetY) {
+            e.y = e.y - kJellyfishSpeed < e.targetY ? e.targetY : e.y - kJellyfishSpeed;
+        }
+        if (e.y == e.targetY) {
+            e.isMoving = 0;
+        }
+        return;
+    }
+    e.isMoving = 1;
+    const int r = std::rand() % 200;
+    if (e.nextLegUp == 0) {
+        e.targetY = e.y - r - 100;
+        if (e.targetY < e.height) {
+            e.targetY = e.height;
+        }
+        e.nextLegUp = 1;
+    } else {
+        e.targetY = e.y + 100 - r;
+        if (e.targetY > kPlayfieldHeight - e.height) {
+            e.targetY = kPlayfieldHeight - e.height;
+        }
+        e.nextLegUp = 0;
+    }
+}
+
+void RunCancer(int i, std::uint32_t now) {
+    Enemy& e = gameWorld.enemies[i];
+    if (!AttackGoesAhead(e, kCancerAttackMs, now)) {
+        return;
+    }
+    const int k = FindFreeEnemySlot();
+    if (k == kNoFreeSlot) {
+        return;
+    }
+    gameOutcalls.playSound(EnemyShootSound);
+    Enemy& bullet = gameWorld.enemies[k];
+    bullet.kind = CancerBullet;
+    bullet.width = 32;
+    bullet.height = 32;
+    bullet.x = e.x + 48;
+    // 65, not 64: one pixel of gap above the cancer's top edge.
+    bullet.y = e.y + 65;
+    bullet.driftX = std::rand() % 3 + 1;
+    if (std::rand() % 2 == 1) {
+        bullet.driftX = -bullet.driftX;
+    }
+    gameWorld.enemyActive[k] = 1;
+}
+
+// A projectile vanishes on touching any other enemy; the other one stays.
+void VanishOnTouch(int i) {
+    const Box own = EnemyBox(i);
+    for (int k = 0; k < kEnemySlots; ++k) {
+        if (k == i || gameWorld.enemyActive[k] == 0) {
+            continue;
+        }
+        if (BoxesTouch(own, EnemyBox(k))) {
+            gameWorld.enemyActive[i] = 0;
+            return;
+        }
+    }
+}
+} // namespace
+
+void RunEnemyBehaviour(int i, std::uint32_t now) {
+    Enemy& e = gameWorld.enemies[i];
+    switch (e.kind) {
+    case Kraken:
+        RunKraken(i, now);
+        break;
+    case Seastar:
+        break;
+    case Jellyfish:
+        RunJellyfish(i);
+        break;
+    case Cancer:
+        RunCancer(i, now);
+        break;
+    case EnemyBullet:
+        e.x -= kEnemyBulletSpeed;
+        VanishOnTouch(i);
+        break;
+    case CancerBullet:
+        e.x -= e.driftX;
+        e.y += kCancerBulletRise;
+        VanishOnTouch(i);
+        break;
+    }
+}
+
+int FindFreeEnemySlot() {
+    for (int k = 0; k < kEnemySlots; ++k) {
+        if (gameWorld.enemyActive[k] == 0) {
+            return k;
+        }
+    }
+    return kNoFreeSlot;
+}

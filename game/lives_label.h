@@ -1,0 +1,6 @@
+// Called after every change of gameWorld.lives.
+#pragma once
+
+// With no life left, ends the game; otherwise has the label redrawn, into a
+// new texture when createTexture is true.
+void UpdateLivesLabel(bool createTexture);

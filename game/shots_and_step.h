@@ -1,0 +1,25 @@
+// The player's firing and the movement step of shots and enemies, with the
+// contacts between them and the player.
+#pragma once
+
+#include <cstdint>
+
+#include "game/boxes_touch.h"
+
+// The player and every shot are drawn, and tested, at this size.
+constexpr std::int32_t kPlayerWidth = 64;
+constexpr std::int32_t kPlayerHeight = 32;
+constexpr std::int32_t kShotWidth = 64;
+constexpr std::int32_t kShotHeight = 32;
+
+Box PlayerBox();
+Box ShotBox(int shotSlot);
+Box EnemyBox(int enemySlot);
+
+// Space held fires one shot from the player's right edge, at most every 801 ms.
+void UpdateFiring(std::uint32_t now);
+// At most once per frame, when more than 5 ms have passed: moves the shots,
+// then steps every active enemy in slot order.
+void StepWorld(std::uint32_t now);
+// Slot i's share of a step: player contact, shots, drift, then its behaviour.
+void StepEnemy(int i, std::uint32_t now);
