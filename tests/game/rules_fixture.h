@@ -1,0 +1,96 @@
+// A clean game world for each rule test, a key table the test holds keys in,
+// and a recording stand-in for the three call-outs of the rules.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/game_world.h"
+#include "game/outcalls.h"
+
+enum class Call { ClearColor, Sound, Label };
+
+// One call-out as the rules made it, with what the world held at that moment.
+struct Outcall {
+    Call call;
+    int detail; // the SoundId, or 1/0 for the label's createTexture
+    std::int32_t lives;
+
+    bool operator==(const Outcall& other) const {
+        return call == other.call && detail == other.detail && lives == other.lives;
+    }
+};
+
+void PrintTo(const Outcall& c, std::ostream* os);
+
+inline Outcall ClearColorCall(std::int32_t lives) {
+    return {Call::ClearColor, 0, lives};
+}
+inline Outcall SoundCall(SoundId sound, std::int32_t lives) {
+    return {Call::Sound, sound, lives};
+}
+inline Outcall LabelCall(bool createTexture, std::int32_t lives) {
+    return {Call::Label, createTexture ? 1 : 0, lives};
+}
+
+// The calls made since the fixture started or since ClearRecordedCalls.
+std::vector<Outcall> RecordedCalls();
+std::vector<SoundId> RecordedSounds();
+void ClearRecordedCalls();
+
+class RulesTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void Hold(int virtualKey, bool held = true) { keys.key[virtualKey] = held ? 1 : 0; }
+    void ReleaseAll();
+    // Fills enemy slot i with a creature or projectile of that kind's size.
+    Enemy& PlaceEnemy(int i, EnemyKind kind, std::int32_t x, std::int32_t y);
+    PlayerShot& PlaceShot(int j, std::int32_t x, std::int32_t y);
+    // The first seed, from 1 up, whose first draws satisfy `wanted`.
+    template <typename Wanted> static unsigned FindSeed(Wanted wanted) {
+        for (unsigned seed = 1;; ++seed) {
+            std::srand(seed);
+            if (wanted()) {
+                std::srand(seed);
+                return seed;
+            }
+        }
+    }
+
+    // Whether the next draw of the stream is the one a fresh stream from
+    // `seed` gives after `skip` draws: shows how many draws the rules made.
+    static bool NextDrawIsNumber(unsigned seed, int skip) {
+        const int next = std::rand();
+        std::srand(seed);
+        for (int n = 0; n < skip; ++n) {
+            std::rand();
+        }
+        return next == std::rand();
+    }
+
+    KeyTable keys{};
+
+  private:
+    GameOutcalls savedOutcalls{};
+};
+
+// Names a parameterised case after the `name` field of its row.
+struct CaseName {
+    template <typename Row> std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
+        return row.param.name;
+    }
+};
+
+// Width and height of each kind, by EnemyKind.
+struct KindSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+KindSize SizeOf(EnemyKind kind);
