@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "assets/pictures/bmp_file.h"
+#include "assets/pictures/screens.h"
 #include "assets/pictures/sprites.h"
 
 namespace {
@@ -13,18 +14,27 @@ PixelImage picture;
 
 struct PictureJob {
     const char* fileName;
-    void (*draw)(PixelImage&);
+    bool (*draw)(PixelImage&); // false when the picture cannot be drawn
 };
 
+// Sprites always draw; a screen needs its font.
+template <void (*Draw)(PixelImage&)> bool Sprite(PixelImage& image) {
+    Draw(image);
+    return true;
+}
+
 const PictureJob kJobs[] = {
-    {"fish.bmp", DrawFish},
-    {"bullet.bmp", DrawPlayerShot},
-    {"enemy_bullet.bmp", DrawKrakenShot},
-    {"enemy_cancer.bmp", DrawCrab},
-    {"enemy_cancerbullet.bmp", DrawCrabBubble},
-    {"enemy_jellyfish.bmp", DrawJellyfish},
-    {"enemy_kraken.bmp", DrawKraken},
-    {"enemy_seastar.bmp", DrawSeastar},
+    {"fish.bmp", Sprite<DrawFish>},
+    {"bullet.bmp", Sprite<DrawPlayerShot>},
+    {"enemy_bullet.bmp", Sprite<DrawKrakenShot>},
+    {"enemy_cancer.bmp", Sprite<DrawCrab>},
+    {"enemy_cancerbullet.bmp", Sprite<DrawCrabBubble>},
+    {"enemy_jellyfish.bmp", Sprite<DrawJellyfish>},
+    {"enemy_kraken.bmp", Sprite<DrawKraken>},
+    {"enemy_seastar.bmp", Sprite<DrawSeastar>},
+    {"titlescreen.bmp", DrawTitleScreen},
+    {"gameover.bmp", DrawGameOverScreen},
+    {"gamecompleted.bmp", DrawCompletedScreen},
 };
 
 } // namespace
@@ -41,7 +51,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "output folder name too long\n");
             return 1;
         }
-        job.draw(picture);
+        if (!job.draw(picture)) {
+            std::fprintf(stderr, "cannot draw %s: is the DejaVu Sans font installed?\n",
+                         job.fileName);
+            return 1;
+        }
         if (!WriteBmp24(picture, path)) {
             std::fprintf(stderr, "cannot write %s\n", path);
             return 1;

@@ -52,6 +52,18 @@ float DistanceToSegment(float px, float py, Point2 a, Point2 b, float* along) {
 
 void Stroke::Add(float x, float y, float r) {
     if (count < kMaxStrokePoints) {
+        if (count == 0 || x - r < left) {
+            left = x - r;
+        }
+        if (count == 0 || x + r > right) {
+            right = x + r;
+        }
+        if (count == 0 || y - r < top) {
+            top = y - r;
+        }
+        if (count == 0 || y + r > bottom) {
+            bottom = y + r;
+        }
         points[count] = Point2{x, y};
         radius[count] = r;
         ++count;
@@ -59,6 +71,9 @@ void Stroke::Add(float x, float y, float r) {
 }
 
 bool Stroke::Contains(float px, float py) const {
+    if (count == 0 || px < left || px > right || py < top || py > bottom) {
+        return false;
+    }
     if (count == 1) {
         return DistanceToSegment(px, py, points[0], points[0], nullptr) <= radius[0];
     }

@@ -19,6 +19,7 @@ struct Stroke {
     Point2 points[kMaxStrokePoints];
     float radius[kMaxStrokePoints];
     int count;
+    float left, top, right, bottom; // bounds of every capsule, for a quick miss
 
     void Clear() { count = 0; }
     void Add(float x, float y, float r);

@@ -29,18 +29,20 @@ void MeasureDistances(const ShapeMask& mask) {
     const float kFar = 1.0e6f;
     const float kDiagonal = 1.41421356f;
     int w = mask.width;
-    int h = mask.height;
+    // Only the mask's bounds are measured; nothing reads the field elsewhere.
+    for (int y = mask.top; y < mask.bottom; ++y) {
+        for (int x = mask.left; x < mask.right; ++x) {
+            distanceField[y * w + x] = mask.inside[y * w + x] ? kFar : 0.0f;
+        }
+    }
     auto at = [&](int x, int y) -> float {
-        if (x < 0 || y < 0 || x >= w || y >= h) {
+        if (x < mask.left || y < mask.top || x >= mask.right || y >= mask.bottom) {
             return 0.0f;
         }
         return distanceField[y * w + x];
     };
-    for (int i = 0; i < w * h; ++i) {
-        distanceField[i] = mask.inside[i] ? kFar : 0.0f;
-    }
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
+    for (int y = mask.top; y < mask.bottom; ++y) {
+        for (int x = mask.left; x < mask.right; ++x) {
             float& d = distanceField[y * w + x];
             if (d == 0.0f) {
                 continue;
@@ -51,8 +53,8 @@ void MeasureDistances(const ShapeMask& mask) {
             d = std::fmin(d, at(x + 1, y - 1) + kDiagonal);
         }
     }
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = w - 1; x >= 0; --x) {
+    for (int y = mask.bottom - 1; y >= mask.top; --y) {
+        for (int x = mask.right - 1; x >= mask.left; --x) {
             float& d = distanceField[y * w + x];
             if (d == 0.0f) {
                 continue;
@@ -98,8 +100,8 @@ void PaintMask(PixelImage& image, const ShapeMask& mask, const Ramp& ramp, const
         lastShade[i] = 255;
     }
     float puff = light.puff < 1.0f ? 1.0f : light.puff;
-    for (int y = 0; y < mask.height; ++y) {
-        for (int x = 0; x < mask.width; ++x) {
+    for (int y = mask.top; y < mask.bottom; ++y) {
+        for (int x = mask.left; x < mask.right; ++x) {
             if (!MaskAt(mask, x, y)) {
                 continue;
             }

@@ -22,6 +22,7 @@ struct Lighting {
 struct ShapeMask {
     int width;
     int height;
+    int left, top, right, bottom; // the inside pixels lie in [left, right) x [top, bottom)
     std::uint8_t inside[kMaxPictureSide * kMaxPictureSide];
 };
 
@@ -33,11 +34,22 @@ template <typename InsideTest>
 void BuildMask(ShapeMask& mask, int width, int height, InsideTest inside) {
     mask.width = width;
     mask.height = height;
+    mask.left = width;
+    mask.top = height;
+    mask.right = 0;
+    mask.bottom = 0;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             float px = static_cast<float>(x) + 0.5f;
             float py = static_cast<float>(y) + 0.5f;
-            mask.inside[y * width + x] = inside(px, py) ? 1 : 0;
+            bool in = inside(px, py);
+            mask.inside[y * width + x] = in ? 1 : 0;
+            if (in) {
+                mask.left = x < mask.left ? x : mask.left;
+                mask.right = x + 1 > mask.right ? x + 1 : mask.right;
+                mask.top = y < mask.top ? y : mask.top;
+                mask.bottom = y + 1;
+            }
         }
     }
 }
