@@ -165,6 +165,44 @@ TEST_F(SurfaceTest, ColorKeyMatchesTheTrueColourExactly) {
     }
 }
 
+TEST_F(SurfaceTest, OtherFormatsGiveTheSamePixels) {
+    // The decoder hands PNG, GIF and JPEG over in layouts of their own; each
+    // must come out in the texture's byte order like a BMP.
+    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "ImageMagick's convert is not installed";
+    }
+    const Rgb colors[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}, {200, 100, 50}};
+    ASSERT_TRUE(WriteBmp("source.bmp", 5, 3, [&](int x, int) { return colors[x]; }));
+    ASSERT_EQ(std::system("convert source.bmp source.png && convert source.bmp source.gif && "
+                          "convert source.bmp -alpha set -channel A -evaluate set 50% "
+                          "+channel source_alpha.png"),
+              0);
+    for (const char* name : {"source.png", "source.gif", "source_alpha.png"}) {
+        ImageSurface other{};
+        ASSERT_TRUE(other.LoadFromFile(name, kBlackKey)) << name;
+        EXPECT_EQ(other.imageWidth, 5) << name;
+        EXPECT_EQ(other.imageHeight, 3) << name;
+        for (int row = 0; row < 3; ++row) {
+            for (int x = 0; x < 5; ++x) {
+                const int alpha = x == 3 ? 0 : 255;
+                EXPECT_EQ(TexelAt(other, x, row),
+                          (Pixel{colors[x].red, colors[x].green, colors[x].blue, alpha}))
+                    << name << " column " << x << " row " << row;
+            }
+        }
+        other.Release();
+    }
+    // JPEG is lossy: a flat colour comes back within a few steps.
+    ASSERT_TRUE(WriteBmp("flat.bmp", 16, 16, Rgb{200, 100, 50}));
+    ASSERT_EQ(std::system("convert flat.bmp -quality 100 flat.jpg"), 0);
+    ASSERT_TRUE(surface.LoadFromFile("flat.jpg", kBlackKey));
+    const Pixel p = TexelAt(surface, 8, 8);
+    EXPECT_NEAR(p.r, 200, 4);
+    EXPECT_NEAR(p.g, 100, 4);
+    EXPECT_NEAR(p.b, 50, 4);
+    EXPECT_EQ(p.a, 255);
+}
+
 TEST_F(SurfaceTest, MissingOrUnreadableFilesFailAndLeaveTheSurfaceEmpty) {
     ASSERT_TRUE(WriteBmp("whole.bmp", 16, 16, Rgb{1, 2, 3}));
     // The same picture cut short inside its pixels, and one cut inside its header.
