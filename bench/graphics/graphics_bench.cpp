@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game_world.h"
+#include "game/orbit.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
 #include "platform/gl_offscreen.h"
@@ -91,9 +92,7 @@ struct BenchScene {
         }
         gameWorld.lives = 5;
         DrawLivesLabel(true);
-        for (int d = 0; d < kDegreeCount; ++d) {
-            gameWorld.orbitTable.points[d] = OrbitPoint{320 + (d % 190), 50 + d};
-        }
+        BuildOrbitTable();
         gameWorld.state = Playing;
         gameWorld.playerX = 319;
         gameWorld.playerY = 50;

@@ -4,11 +4,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "game/game_world.h"
+#include "game/orbit.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
 #include "platform/gl_offscreen.h"
@@ -61,22 +61,6 @@ bool Near(Color a, Color b) {
     }
     return ::testing::AssertionFailure()
            << "pixel (" << x << ", " << y << ") is " << seen << ", expected " << expected;
-}
-
-// Ring r, degree d as the orbit table has them: radius in single precision,
-// pi taken as 3.14, both truncated toward zero.
-void FillOrbitTable() {
-    for (int r = 0; r < kRingCount; ++r) {
-        const float quotient = static_cast<float>(r) / 50.0f;
-        const float radius = (1.0f - quotient) * 190.0f;
-        const int whole = static_cast<int>(radius);
-        for (int d = 0; d < kDegreeCount; ++d) {
-            const double a = (2.0 * d) * 3.14 / 360.0;
-            OrbitPoint& p = gameWorld.orbitTable.points[r * kDegreeCount + d];
-            p.x = static_cast<std::int32_t>(std::cos(a) * whole + 320.0);
-            p.y = static_cast<std::int32_t>(std::sin(a) * whole + 240.0);
-        }
-    }
 }
 
 class SceneTest : public ::testing::Test {
@@ -140,7 +124,7 @@ class SceneTest : public ::testing::Test {
         ASSERT_TRUE(w.livesSurface.CreateBlank());
         w.lives = 5;
         DrawLivesLabel(true);
-        FillOrbitTable();
+        BuildOrbitTable();
     }
 
     static void TearDownTestSuite() {
