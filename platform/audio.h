@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// Opens the default output device at the given rate. False when there is no
-// device; streams then open as 0 and play nothing.
+// Opens the default output device at the given rate, saying nothing when it
+// fails. False when there is no device; streams then open as 0 and play
+// nothing. True at once while the device is already open.
 bool AudioOpenDevice(int frequency);
 // Opens the sound file by name. 0 when the file is missing or unreadable or
 // there is no device.
@@ -13,6 +14,8 @@ std::uint32_t AudioOpenStream(const char* fileName);
 // Starts the stream from its beginning, cutting itself off if it still sounds;
 // other streams go on. Returns at once. 0 and unknown handles are ignored.
 void AudioPlayFromStart(std::uint32_t stream);
+// Stops the stream and releases it; a later open may reuse its handle. 0 and
+// unknown handles are ignored.
 void AudioCloseStream(std::uint32_t stream);
 // Closes every stream and the device.
 void AudioCloseDevice();
