@@ -149,6 +149,20 @@ void BM_DrawFrameFinished(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFrameFinished);
 
+// A lost life: a new font, the text drawn and merged, the texture refilled.
+void BM_DrawLivesLabel(benchmark::State& state) {
+    if (!Scene().ready) {
+        state.SkipWithError("no GL context or pictures");
+        return;
+    }
+    gameWorld.lives = 300;
+    for (auto _ : state) {
+        DrawLivesLabel(false);
+    }
+    glFinish();
+}
+BENCHMARK(BM_DrawLivesLabel);
+
 void BM_LoadFromFile512(benchmark::State& state) {
     if (!Scene().ready) {
         state.SkipWithError("no GL context or pictures");
