@@ -119,16 +119,16 @@ void RunCancer(int i, std::uint32_t now) {
 }
 
 // A projectile vanishes on touching any other enemy; the other one stays.
+// Only whether some slot touches matters, not which, so every slot is tested
+// without branching on the way.
 void VanishOnTouch(int i) {
     const Box own = EnemyBox(i);
+    bool touched = false;
     for (int k = 0; k < kEnemySlots; ++k) {
-        if (k == i || gameWorld.enemyActive[k] == 0) {
-            continue;
-        }
-        if (BoxesTouch(own, EnemyBox(k))) {
-            gameWorld.enemyActive[i] = 0;
-            return;
-        }
+        touched |= (k != i) & (gameWorld.enemyActive[k] != 0) & BoxesTouch(own, EnemyBox(k));
+    }
+    if (touched) {
+        gameWorld.enemyActive[i] = 0;
     }
 }
 } // namespace

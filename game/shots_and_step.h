@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "game/boxes_touch.h"
+#include "game/game_world.h"
 
 // The player and every shot are drawn, and tested, at this size.
 constexpr std::int32_t kPlayerWidth = 64;
@@ -12,9 +13,19 @@ constexpr std::int32_t kPlayerHeight = 32;
 constexpr std::int32_t kShotWidth = 64;
 constexpr std::int32_t kShotHeight = 32;
 
-Box PlayerBox();
-Box ShotBox(int shotSlot);
-Box EnemyBox(int enemySlot);
+inline Box PlayerBox() {
+    return {gameWorld.playerX, gameWorld.playerY, kPlayerWidth, kPlayerHeight};
+}
+
+inline Box ShotBox(int shotSlot) {
+    const PlayerShot& shot = gameWorld.shots[shotSlot];
+    return {shot.x, shot.y, kShotWidth, kShotHeight};
+}
+
+inline Box EnemyBox(int enemySlot) {
+    const Enemy& e = gameWorld.enemies[enemySlot];
+    return {e.x, e.y, e.width, e.height};
+}
 
 // Space held fires one shot from the player's right edge, at most every 801 ms.
 void UpdateFiring(std::uint32_t now);

@@ -151,6 +151,27 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ShotHitTest,
                                            HitCase{EnemyBullet, true},
                                            HitCase{CancerBullet, true}));
 
+TEST_F(StepTest, EveryShotSlotCanHit) {
+    for (int j = 0; j < kShotSlots; ++j) {
+        SCOPED_TRACE(j);
+        gameWorld.lastStepTime = 1000;
+        PlaceEnemy(0, Jellyfish, 400, 300);
+        PlaceShot(j, 400 - 64 - 5, 300 + 128);
+        StepWorld(kStepDue);
+        EXPECT_EQ(gameWorld.shotActive[j], 0);
+        EXPECT_EQ(gameWorld.enemyActive[0], 0);
+    }
+}
+
+TEST_F(StepTest, StepEnemyOnItsOwnSeesTheShotsAsTheyStand) {
+    StepWorld(kStepDue); // a step with no shot in flight
+    PlaceEnemy(0, Kraken, 400, 300).lastShotTime = kStepDue;
+    PlaceShot(3, 400 - 64, 300);
+    StepEnemy(0, kStepDue);
+    EXPECT_EQ(gameWorld.enemyActive[0], 0);
+    EXPECT_EQ(gameWorld.shotActive[3], 0);
+}
+
 TEST_F(StepTest, OneShotDestroysKrakenAndOthersFlyOn) {
     PlaceEnemy(0, Kraken, 400, 300).lastShotTime = kStepDue;
     PlaceShot(2, 400 - 64 - 5, 300);
