@@ -9,47 +9,61 @@
 namespace {
 KeyTable keys;
 
-// Twenty enemies in the mix that spawning and attacks produce, spread over
-// the right of the playfield, and ten shots in rows. Whatever a frame frees
-// (hit, touched, gone past an edge) comes back as its slot's template, so
-// every frame meets full tables with the same mix.
-Enemy enemyTemplates[kEnemySlots];
-PlayerShot shotTemplates[kShotSlots];
+// Twenty enemies in about the mix that spawning and attacks produce, spread
+// over the playfield, and ten shots in rows across it. As in play, an enemy
+// that leaves (hit, touched, past the left edge) is followed by a new one at
+// the right edge, and a spent shot by a new one at the left, so every frame
+// meets full tables with the same mix.
+struct EnemyLane {
+    EnemyKind kind;
+    std::int32_t y;
+};
 
-void MakeTemplates() {
-    const EnemyKind kinds[kEnemySlots] = {
-        Kraken, Seastar,   Jellyfish, Seastar,      Cancer,      Jellyfish,    Seastar,
-        Kraken, Jellyfish, Seastar,   Cancer,       EnemyBullet, Seastar,      Jellyfish,
-        Kraken, Seastar,   Jellyfish, CancerBullet, EnemyBullet, CancerBullet,
-    };
-    const int widths[] = {128, 64, 64, 128, 64, 32};
-    const int heights[] = {128, 64, 128, 64, 32, 32};
-    for (int i = 0; i < kEnemySlots; ++i) {
-        Enemy& e = enemyTemplates[i];
-        e = Enemy{};
-        e.kind = kinds[i];
-        e.width = widths[e.kind];
-        e.height = heights[e.kind];
-        e.x = 300 + (i % 5) * 70;
-        e.y = e.kind == Cancer ? 0 : 40 + (i / 5) * 100;
-        e.driftX = (i % 2 == 0) ? 2 : -1;
-    }
+constexpr EnemyLane kLanes[kEnemySlots] = {
+    {Kraken, 100},    {Seastar, 300},     {Jellyfish, 200},   {Seastar, 40},
+    {Cancer, 0},      {Jellyfish, 330},   {Seastar, 150},     {Kraken, 250},
+    {Jellyfish, 60},  {Seastar, 400},     {Cancer, 0},        {EnemyBullet, 180},
+    {Seastar, 240},   {Jellyfish, 120},   {Kraken, 330},      {Seastar, 90},
+    {Jellyfish, 280}, {CancerBullet, 70}, {EnemyBullet, 360}, {CancerBullet, 120},
+};
+constexpr std::int32_t kWidths[] = {128, 64, 64, 128, 64, 32};
+constexpr std::int32_t kHeights[] = {128, 64, 128, 64, 32, 32};
+
+void PlaceEnemy(int i, std::int32_t x) {
+    Enemy& e = gameWorld.enemies[i];
+    e = Enemy{};
+    e.kind = kLanes[i].kind;
+    e.width = kWidths[e.kind];
+    e.height = kHeights[e.kind];
+    e.x = x;
+    e.y = kLanes[i].y;
+    e.driftX = (i % 2 == 0) ? 2 : -1;
+    gameWorld.enemyActive[i] = 1;
+}
+
+void PlaceShot(int j, std::int32_t x) {
+    gameWorld.shots[j] = {x, 20 + 45 * j};
+    gameWorld.shotActive[j] = 1;
+}
+
+void FillSlots() {
     for (int j = 0; j < kShotSlots; ++j) {
-        shotTemplates[j] = {40 + j * 45, 60 + (j % 5) * 80};
+        PlaceShot(j, 60 * j);
+    }
+    for (int i = 0; i < kEnemySlots; ++i) {
+        PlaceEnemy(i, 160 + 24 * i);
     }
 }
 
 void RefillSlots() {
     for (int j = 0; j < kShotSlots; ++j) {
         if (gameWorld.shotActive[j] == 0) {
-            gameWorld.shots[j] = shotTemplates[j];
-            gameWorld.shotActive[j] = 1;
+            PlaceShot(j, 0);
         }
     }
     for (int i = 0; i < kEnemySlots; ++i) {
         if (gameWorld.enemyActive[i] == 0) {
-            gameWorld.enemies[i] = enemyTemplates[i];
-            gameWorld.enemyActive[i] = 1;
+            PlaceEnemy(i, 640);
         }
     }
 }
@@ -62,8 +76,7 @@ void BM_UpdateFrame(benchmark::State& state) {
     std::uint32_t now = 100000;
     StartNewGame(now);
     gameWorld.lives = 1 << 30; // contacts never end the game
-    MakeTemplates();
-    RefillSlots();
+    FillSlots();
     for (auto _ : state) {
         now += 6; // a step is due in every frame
         UpdateFrame(now);
