@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Takes the README's two screenshots from the real program under a private X
+# server: the title screen, and a moment of play with creatures on screen.
+# Writes docs/title.png and docs/play.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+scripts/deps.sh test # the X server, xdotool and ImageMagick
+cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
+cmake --build build/play -j"$(nproc)" >/dev/null
+if [[ ! -x build/play/shell/gyrelance ]]; then
+  echo "The game does not build a program yet: nothing to photograph." >&2
+  exit 1
+fi
+
+work=$(mktemp -d)
+game_pid=""
+xvfb_pid=""
+cleanup() {
+  if [[ -n "$game_pid" ]]; then
+    # Escape steps back from play to game over, to the title, and out.
+    for _ in $(seq 1 50); do
+      kill -0 "$game_pid" 2>/dev/null || break
+      xdotool key Escape 2>/dev/null || true
+      sleep 0.1
+    done
+    kill -KILL "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
+  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 200); do
+  [[ -s "$work/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# The game reads its pictures and sounds from its current folder.
+(cd build/play/data && exec ../shell/gyrelance) >"$work/game.log" 2>&1 &
+game_pid=$!
+
+# Polls a condition every tenth of a second for up to $1 seconds.
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq 1 $((seconds * 10))); do
+    "$@" && return 0
+    kill -0 "$game_pid" 2>/dev/null || { echo "the game ended:" >&2; cat "$work/game.log" >&2; exit 1; }
+    sleep 0.1
+  done
+  return 1
+}
+
+window=""
+find_window() { window=$(xdotool search --name '^Tarnwick 2: Gyrelance' 2>/dev/null | head -n1); [[ -n "$window" ]]; }
+wait_for 30 find_window || { echo "no game window appeared" >&2; exit 1; }
+
+# The window's client area, cut from the whole screen.
+shoot() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"
+}
+
+# How many pixels of the picture are exactly the colour #RRGGBB.
+pixels_of() {
+  convert "$1" -format %c histogram:info:- | awk -v want="$2" '$3 == want { sub(":", "", $1); n = $1 } END { print n + 0 }'
+}
+
+colours_in() { convert "$1" -format '%k' info:; }
+
+# The title picture has thousands of colours; the playfield a few hundred.
+title_shown() {
+  shoot "$work/title.png"
+  [[ $(colours_in "$work/title.png") -gt 1000 ]]
+}
+wait_for 30 title_shown || { echo "the title screen never showed" >&2; exit 1; }
+cp "$work/title.png" docs/title.png
+
+# F9 starts a game with 300 lives, so the picture shows play rather than a
+# lost game; Space held fires.
+xdotool key F9
+play_started() {
+  shoot "$work/play.png"
+  [[ $(colours_in "$work/play.png") -lt 1000 ]]
+}
+wait_for 30 play_started || { echo "F9 did not start a game" >&2; exit 1; }
+xdotool keydown space
+
+# Creature colours: kraken, jellyfish, sea star, crab.
+creature_colours=("#42B292" "#C6A8FF" "#FFCC3A" "#E44630")
+busy_scene() {
+  shoot "$work/play.png"
+  local kinds=0 colour
+  for colour in "${creature_colours[@]}"; do
+    [[ $(pixels_of "$work/play.png" "$colour") -gt 40 ]] && kinds=$((kinds + 1))
+  done
+  [[ $kinds -ge 3 ]]
+}
+if ! wait_for 90 busy_scene; then
+  echo "fewer than three kinds of creature came in time; keeping the last picture of play" >&2
+fi
+xdotool keyup space
+cp "$work/play.png" docs/play.png
+echo "wrote docs/title.png and docs/play.png"
