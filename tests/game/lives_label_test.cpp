@@ -5,9 +5,9 @@
 #include "tests/game/rules_fixture.h"
 
 namespace {
-using LivesLabelTest = RulesTest;
+using LivesLabelRuleTest = RulesTest;
 
-TEST_F(LivesLabelTest, DrawsWhileALifeIsLeftElseEndsTheGame) {
+TEST_F(LivesLabelRuleTest, DrawsWhileALifeIsLeftElseEndsTheGame) {
     struct Case {
         std::int32_t lives;
         bool createTexture;
