@@ -20,6 +20,13 @@ bool InBody(float x, float y) {
 }
 
 // A band across the body that bows towards the tail.
+// Fin rays: thin darker lines fanning out from (fromX, fromY).
+bool OnRay(float x, float y, float fromX, float fromY, float spacing) {
+    float angle = std::atan2(y - fromY, fromX - x);
+    float phase = angle * spacing;
+    return phase - std::floor(phase) < 0.28f;
+}
+
 bool InBand(float x, float y, float centreX, float halfWidth) {
     float dy = y - kBodyY;
     return std::fabs(x - (centreX - 0.035f * dy * dy)) <= halfWidth;
@@ -34,10 +41,18 @@ void DrawFish(PixelImage& image) {
     PaintShape(
         image, kFishFin, [&](float x, float y) { return InPolygon(x, y, tail, 9); },
         Lighting{3.0f, 0.0f, true});
-    const Point2 dorsal[] = {{24, 10}, {28, 4}, {36, 2}, {44, 5}, {46, 8}, {36, 9}};
+    const Ramp ray{{kFishFin.shade[0], kFishFin.shade[0], kFishFin.shade[1], kFishFin.shade[1]},
+                   kFishFin.outline};
+    PaintOverlay(image, ray, [&](float x, float y) {
+        return InPolygon(x, y, tail, 9) && OnRay(x, y, 24.0f, 16.0f, 3.2f);
+    });
+    const Point2 dorsal[] = {{23, 11}, {26, 4}, {31, 1}, {39, 1}, {45, 4}, {47, 9}, {36, 10}};
     PaintShape(
-        image, kFishFin, [&](float x, float y) { return InPolygon(x, y, dorsal, 6); },
+        image, kFishFin, [&](float x, float y) { return InPolygon(x, y, dorsal, 7); },
         Lighting{2.0f, 0.0f, true});
+    PaintOverlay(image, ray, [&](float x, float y) {
+        return InPolygon(x, y, dorsal, 7) && OnRay(x, y, 36.0f, 14.0f, 4.0f);
+    });
     const Point2 anal[] = {{25, 23}, {28, 29}, {35, 28}, {38, 24}};
     PaintShape(
         image, kFishFin, [&](float x, float y) { return InPolygon(x, y, anal, 4); },
@@ -58,7 +73,7 @@ void DrawFish(PixelImage& image) {
     // Pectoral fin over the body.
     PaintShape(
         image, kFishFin,
-        [](float x, float y) { return InTurnedEllipse(x, y, 36.0f, 20.0f, 6.0f, 2.8f, 0.45f); },
+        [](float x, float y) { return InTurnedEllipse(x, y, 37.0f, 20.5f, 5.5f, 2.6f, 0.5f); },
         Lighting{2.0f, 0.05f, true});
 
     // Eye: white, dark pupil looking ahead, one glint.
