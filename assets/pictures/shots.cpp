@@ -33,7 +33,7 @@ void DrawPlayerShot(PixelImage& image) {
         PaintShape(
             image, kShotLime,
             [&](float x, float y) {
-                return InEllipse(x, y, sparkX[i], sparkY[i], sparkR[i], sparkR[i]);
+                return std::fabs(x - sparkX[i]) + std::fabs(y - sparkY[i]) <= sparkR[i] * 1.3f;
             },
             Lighting{2.0f, 0.1f, true});
     }
@@ -53,32 +53,41 @@ void DrawPlayerShot(PixelImage& image) {
 
 void DrawKrakenShot(PixelImage& image) {
     image.Reset(64, 32);
-    // Droplets flung off behind it, to the right.
-    const float dropX[] = {56.0f, 47.0f, 39.0f, 45.0f};
-    const float dropY[] = {12.0f, 20.0f, 11.0f, 8.0f};
-    const float dropR[] = {2.4f, 2.9f, 3.4f, 2.0f};
-    for (int i = 0; i < 4; ++i) {
+    // Three wavy streaks of ink trailing behind it, to the right.
+    const float streakY[] = {10.5f, 16.5f, 22.0f};
+    const float streakEnd[] = {50.0f, 60.0f, 47.0f};
+    const float streakPhase[] = {0.0f, 2.0f, 4.1f};
+    for (int i = 0; i < 3; ++i) {
+        Stroke s;
+        s.Clear();
+        for (int k = 0; k <= 16; ++k) {
+            float t = static_cast<float>(k) / 16.0f;
+            float x = 20.0f + t * (streakEnd[i] - 20.0f);
+            float y = streakY[i] + (16.0f - streakY[i]) * (1.0f - t) * 0.6f +
+                      1.6f * t * std::sin(t * 9.0f + streakPhase[i]);
+            s.Add(x, y, 3.6f - 2.4f * t);
+        }
+        PaintShape(
+            image, kInkMagenta, [&](float x, float y) { return s.Contains(x, y); },
+            Lighting{2.0f, -0.05f, true});
+    }
+    // Droplets flung off.
+    const float dropX[] = {55.0f, 58.0f, 42.0f};
+    const float dropY[] = {9.0f, 24.0f, 5.5f};
+    const float dropR[] = {2.3f, 2.0f, 1.8f};
+    for (int i = 0; i < 3; ++i) {
         PaintShape(
             image, kInkMagenta,
             [&](float x, float y) {
                 return InEllipse(x, y, dropX[i], dropY[i], dropR[i], dropR[i]);
             },
-            Lighting{2.0f, 0.0f, true});
+            Lighting{2.0f, 0.1f, true});
     }
-    // A wobbling ink ball with a tail, heading left.
+    // The ink ball itself, heading left.
     PaintShape(
         image, kInkMagenta,
-        [](float x, float y) {
-            float dx = x - 17.0f;
-            float dy = y - 16.0f;
-            float angle = std::atan2(dy, dx);
-            float r = 11.0f + 0.7f * std::sin(angle * 6.0f + 0.6f);
-            if (dx * dx + dy * dy <= r * r) {
-                return true;
-            }
-            return InTeardrop(x, y, 17.0f, 44.0f, 16.0f + 0.004f * (x - 17.0f) * (x - 17.0f), 8.0f);
-        },
-        Lighting{5.0f, 0.0f, true});
+        [](float x, float y) { return InEllipse(x, y, 17.0f, 16.0f, 12.5f, 11.5f); },
+        Lighting{8.0f, 0.0f, true});
     // A darker swirl of ink in the ball.
     PaintOverlay(image, kInkDark, [](float x, float y) {
         float dx = x - 18.0f;
@@ -86,10 +95,10 @@ void DrawKrakenShot(PixelImage& image) {
         float d = std::sqrt(dx * dx + dy * dy);
         float angle = std::atan2(dy, dx);
         float arm = std::fmod(angle + d * 0.45f + 6.2831853f, 3.14159265f);
-        return d < 8.0f && arm < 0.9f;
+        return d < 8.5f && arm < 0.9f;
     });
     FillShape(image, kWhite,
-              [](float x, float y) { return InEllipse(x, y, 12.0f, 10.5f, 1.7f, 1.4f); });
+              [](float x, float y) { return InEllipse(x, y, 11.0f, 9.5f, 2.0f, 1.5f); });
 }
 
 void DrawCrabBubble(PixelImage& image) {
