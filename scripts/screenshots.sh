@@ -93,13 +93,14 @@ play_started() {
 wait_for 30 play_started || { echo "F9 did not start a game" >&2; exit 1; }
 xdotool keydown space
 
-# Creature colours: kraken, jellyfish, sea star, crab.
+# The main tone of each creature (kraken, jellyfish, sea star, crab); a few
+# hundred pixels of one mean most of that creature is on screen.
 creature_colours=("#42B292" "#C6A8FF" "#FFCC3A" "#E44630")
 busy_scene() {
   shoot "$work/play.png"
   local kinds=0 colour
   for colour in "${creature_colours[@]}"; do
-    [[ $(pixels_of "$work/play.png" "$colour") -gt 40 ]] && kinds=$((kinds + 1))
+    [[ $(pixels_of "$work/play.png" "$colour") -gt 300 ]] && kinds=$((kinds + 1))
   done
   [[ $kinds -ge 3 ]]
 }
