@@ -120,14 +120,15 @@ void RunCancer(int i, std::uint32_t now) {
 
 // A projectile vanishes on touching any other enemy; the other one stays.
 // Only whether some slot touches matters, not which, so every slot is tested
-// without branching on the way.
+// without branching. The projectile's own box always touches itself, so it
+// is counted once and any other touch makes two.
 void VanishOnTouch(int i) {
     const Box own = EnemyBox(i);
-    bool touched = false;
+    int touching = 0;
     for (int k = 0; k < kEnemySlots; ++k) {
-        touched |= (k != i) & (gameWorld.enemyActive[k] != 0) & BoxesTouch(own, EnemyBox(k));
+        touching += (gameWorld.enemyActive[k] != 0) & BoxesTouch(own, EnemyBox(k));
     }
-    if (touched) {
+    if (touching > 1) {
         gameWorld.enemyActive[i] = 0;
     }
 }

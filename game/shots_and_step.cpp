@@ -34,7 +34,7 @@ bool ShotDestroys(EnemyKind kind) {
 // the slots. Free slots and the padding stand far outside the playfield.
 // Shots do not move during the enemy loop; one spent in it stays listed,
 // which only costs that ordered pass, where its flag is read again.
-constexpr int kShotLanes = 16;
+constexpr int kShotLanes = 12;
 constexpr std::int32_t kNowhere = -(1 << 30);
 
 struct ShotPositions {
