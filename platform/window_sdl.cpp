@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 #include "platform/key_codes_sdl.h"
 #include "platform/toggle_signal.h"
@@ -235,6 +237,25 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
     }
 }
 
+int PinModule(dl_phdr_info* info, std::size_t, void*) {
+    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+        // Only takes another reference on a library that is loaded already.
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    }
+    return 0;
+}
+
+// The GL driver behind libGL is loaded with the first context and unloaded
+// when the display closes. Keeping it mapped to the end costs nothing and
+// lets the leak checker name the caches the driver keeps for itself.
+void PinGlDriver() {
+    static bool pinned = false;
+    if (!pinned) {
+        pinned = true;
+        dl_iterate_phdr(PinModule, nullptr);
+    }
+}
+
 } // namespace
 
 bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
@@ -443,6 +464,7 @@ NativeGlContext* PlatformCreateGlContext(NativeSurface* surface) {
     if (context == nullptr) {
         return nullptr;
     }
+    PinGlDriver();
     // Making a context is not making it current.
     SDL_GL_MakeCurrent(previousWindow, previous);
     ws.contexts[slot].sdl = context;

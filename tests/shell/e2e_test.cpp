@@ -1,0 +1,322 @@
+// The real program under a private X server, in a folder of fixture
+// pictures, driven with xdotool and watched through screenshots.
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <iterator>
+
+#include "tests/shell/fixture_files.h"
+#include "tests/shell/x_session.h"
+
+namespace {
+
+constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+constexpr Rgb kClear{0, 0, 76};
+constexpr Rgb kRingBlue{0, 0, 255};
+
+Rgb Of(FixtureColor color) {
+    return {color.red, color.green, color.blue};
+}
+
+class GameEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Start());
+        dir = MakeTempDir("e2e");
+        ASSERT_FALSE(dir.empty());
+    }
+    void TearDown() override {
+        game.Kill();
+        x.Stop();
+        RemoveDir(dir);
+    }
+
+    // Starts the program with every picture and waits for its title screen.
+    void StartOnTitle(std::vector<std::string> env = {}) {
+        ASSERT_TRUE(WriteFixturePictures(dir));
+        if (env.empty()) {
+            env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+        }
+        ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(), env));
+        ASSERT_TRUE(WaitForScreen(Of(kTitleColor))) << game.Stderr();
+        // Keys go to the window under the pointer when no window manager runs.
+        x.Xdotool({"mousemove", "100", "100"});
+    }
+
+    // The centre of the playfield shows the colour (the window at 0, 0).
+    bool WaitForScreen(Rgb centre, double seconds = 60.0) {
+        return WaitUntil([&] { return ScreenShows(centre); }, seconds);
+    }
+
+    // The rules act on a key seen held in one frame and released in a later
+    // one, so a press and release that both land between two frames count
+    // for nothing. Holds the key longer on each try until the screen shows
+    // what the press leads to.
+    bool Press(const char* key, const std::function<bool()>& outcome) {
+        for (const char* hold : {"0.1", "0.4", "1.5"}) {
+            if (x.Xdotool({"keydown", key, "sleep", hold, "keyup", key}) != 0) {
+                return false;
+            }
+            if (WaitUntil(outcome, 20.0)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool PressForScreen(const char* key, Rgb centre) {
+        return Press(key, [&] { return ScreenShows(centre); });
+    }
+
+    bool PressForPlay(const char* key) {
+        return Press(key, [&] { return PlayShows(); });
+    }
+
+    bool ScreenShows(Rgb centre) {
+        const Screenshot shot = x.Shoot(0, 0, 640, 480);
+        return !game.HasExited() && shot.At(320, 240) == centre && shot.At(4, 470) == kClear;
+    }
+
+    bool PlayShows() {
+        const Screenshot shot = x.Shoot(0, 0, 640, 480);
+        return shot.Count(kRingBlue, 0, 0, 640, 480) > 300 &&
+               shot.Count(Of(kFishColor), 0, 0, 640, 480) > 500;
+    }
+
+    void ExpectWindowedAt640x480() {
+        const Window window = x.FindWindow(kTitle);
+        ASSERT_NE(window, 0u);
+        int wx = -1, wy = -1, width = 0, height = 0;
+        ASSERT_TRUE(x.Geometry(window, &wx, &wy, &width, &height));
+        EXPECT_EQ(wx, 0);
+        EXPECT_EQ(wy, 0);
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+    }
+
+    int ExitCode(double seconds = 60.0) {
+        int code = -1;
+        EXPECT_TRUE(game.WaitExit(&code, seconds)) << "still running";
+        return code;
+    }
+
+    // Rightmost column of the label's yellow text; -1 when none shows.
+    int LabelTextRight() const {
+        const Screenshot shot = x.Shoot(0, 0, 64, 16);
+        int right = -1;
+        for (int py = 0; py < 16; ++py) {
+            for (int px = 0; px < 64; ++px) {
+                const Rgb p = shot.At(px, py);
+                if (p.red > 150 && p.green > 150 && p.blue < 120) {
+                    right = std::max(right, px);
+                }
+            }
+        }
+        return right;
+    }
+
+    XSession x;
+    GameProcess game;
+    std::string dir;
+};
+
+TEST_F(GameEndToEnd, TitleOnTheClearColourInA640x480Window) {
+    StartOnTitle();
+    ExpectWindowedAt640x480();
+    const Screenshot shot = x.Shoot(0, 0, 640, 480);
+    // The 512-wide picture in the middle, the clear colour either side.
+    EXPECT_EQ(shot.At(320, 240), Of(kTitleColor));
+    EXPECT_EQ(shot.At(10, 240), kClear);
+    EXPECT_EQ(shot.At(630, 240), kClear);
+}
+
+TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
+    StartOnTitle();
+    ASSERT_TRUE(PressForPlay("space"));
+    const Screenshot play = x.Shoot(0, 0, 640, 480);
+    // The fish stands at the bottom of the outer ring.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(play.Bounds(Of(kFishColor), &left, &top, &right, &bottom));
+    EXPECT_NEAR(left, 320, 4);
+    EXPECT_NEAR(bottom, 429, 4);
+    EXPECT_NEAR(right - left, 63, 2);
+    const int fiveLivesRight = LabelTextRight();
+    EXPECT_GT(fiveLivesRight, 0) << "no lives label";
+
+    // Right turns the fish along its orbit.
+    ASSERT_EQ(x.Xdotool({"keydown", "Right"}), 0);
+    EXPECT_TRUE(WaitUntil([&] {
+        int l = 0, t = 0, r = 0, b = 0;
+        return x.Shoot(0, 0, 640, 480).Bounds(Of(kFishColor), &l, &t, &r, &b) && l > left + 20;
+    }));
+    ASSERT_EQ(x.Xdotool({"keyup", "Right"}), 0);
+
+    ASSERT_TRUE(PressForScreen("Escape", Of(kGameOverColor)));
+    ASSERT_TRUE(PressForScreen("Escape", Of(kTitleColor)));
+
+    // F9: 300 lives, a wider label than 5.
+    ASSERT_TRUE(PressForPlay("F9"));
+    EXPECT_TRUE(WaitUntil([&] { return LabelTextRight() > fiveLivesRight + 4; }))
+        << "label for 5 lives ended at " << fiveLivesRight << ", now " << LabelTextRight();
+    ASSERT_TRUE(PressForScreen("Escape", Of(kGameOverColor)));
+    ASSERT_TRUE(PressForScreen("Escape", Of(kTitleColor)));
+
+    ASSERT_TRUE(Press("Escape", [&] { return game.HasExited(); }));
+    EXPECT_EQ(ExitCode(), 1);
+}
+
+TEST_F(GameEndToEnd, ClosingTheWindowEndsWithZero) {
+    StartOnTitle();
+    x.RequestClose(x.FindWindow(kTitle));
+    EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(GameEndToEnd, RefusedSwitchShowsOneMessageAndComesBackWindowed) {
+    StartOnTitle();
+    ASSERT_TRUE(PressForPlay("space"));
+    game.Signal(SIGUSR1);
+    Window box = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (box = x.FindWindow("Error")) != 0; }));
+    EXPECT_EQ(x.FindWindow(kTitle), 0u) << "no game window while the message shows";
+    ASSERT_EQ(x.Xdotool({"key", "--window", std::to_string(box), "Return"}), 0);
+    // Back windowed, on the title screen: the game in progress is gone.
+    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    EXPECT_EQ(x.FindWindow("Error"), 0u);
+    ExpectWindowedAt640x480();
+    int width = 0, height = 0;
+    x.RootSize(&width, &height);
+    EXPECT_EQ(width, 1024);
+
+    // The next toggle asks for windowed again: a new window, no message.
+    const Window before = x.FindWindow(kTitle);
+    game.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitUntil([&] {
+        const Window now = x.FindWindow(kTitle);
+        return (now != 0 && now != before) || x.FindWindow("Error") != 0;
+    }));
+    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    EXPECT_EQ(x.FindWindow("Error"), 0u);
+    x.RequestClose(x.FindWindow(kTitle));
+    EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_F(GameEndToEnd, RealSwitchCoversTheDisplayAndGivesItBack) {
+    ASSERT_TRUE(x.AddMode640x480());
+    StartOnTitle();
+    auto rootIs = [&](int w, int h) {
+        return WaitUntil([&] {
+            int width = 0, height = 0;
+            x.RootSize(&width, &height);
+            return width == w && height == h;
+        });
+    };
+    game.Signal(SIGUSR1);
+    ASSERT_TRUE(rootIs(640, 480));
+    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    const Window window = x.FindWindow(kTitle);
+    ASSERT_NE(window, 0u);
+    int wx = -1, wy = -1, width = 0, height = 0;
+    ASSERT_TRUE(x.Geometry(window, &wx, &wy, &width, &height));
+    EXPECT_EQ(wx, 0);
+    EXPECT_EQ(wy, 0);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    EXPECT_EQ(x.FindWindow("Error"), 0u);
+
+    // Windowed again, on the display's own size.
+    game.Signal(SIGUSR1);
+    ASSERT_TRUE(rootIs(1024, 768));
+    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ExpectWindowedAt640x480();
+
+    // Full screen once more, then out through Escape on the title: the
+    // display must not stay switched after the process.
+    game.Signal(SIGUSR1);
+    ASSERT_TRUE(rootIs(640, 480));
+    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    x.Xdotool({"mousemove", "100", "100"});
+    ASSERT_TRUE(Press("Escape", [&] { return game.HasExited(); }));
+    EXPECT_EQ(ExitCode(), 1);
+    EXPECT_TRUE(rootIs(1024, 768));
+}
+
+TEST_F(GameEndToEnd, MissingPictureEndsWithZeroBeforeAnyFrame) {
+    ASSERT_TRUE(WriteFixturePictures(dir, "gamecompleted.bmp"));
+    ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(),
+                           {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
+    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_EQ(game.Stderr(), "");
+    // The screen never showed a frame: still the server's black.
+    const Screenshot shot = x.Shoot(0, 0, 640, 480);
+    EXPECT_EQ(shot.Count(kClear, 0, 0, 640, 480), 0);
+}
+
+TEST_F(GameEndToEnd, NoDisplayGivesBothMessagesOnStandardErrorAnd255) {
+    ASSERT_TRUE(WriteFixturePictures(dir));
+    ASSERT_TRUE(
+        game.Start(GYRE_BINARY, dir, "", {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
+    EXPECT_EQ(ExitCode(), 255);
+    // Libraries SDL tries may add their own complaints around ours.
+    EXPECT_NE(game.Stderr().find("Error: RegisterClassEx Failed!\n"
+                                 "Error: Error Registering Window Class!\n"),
+              std::string::npos)
+        << game.Stderr();
+}
+
+TEST_F(GameEndToEnd, HeldSpaceInPlayIsHeardInTheCapturedAudio) {
+    ASSERT_TRUE(WriteSquareWav(dir + "/shoot.wav", 200, 12000));
+    const std::string capture = dir + "/captured.raw";
+    StartOnTitle(
+        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture, "ASAN_OPTIONS=detect_leaks=0"});
+    // 16-bit samples; loud ones come only from the shot.
+    auto loudSamples = [&] {
+        std::ifstream file(capture, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
+        int loud = 0;
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            const auto sample =
+                static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
+                                          (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+            loud += (sample > 6000 || sample < -6000) ? 1 : 0;
+        }
+        return loud;
+    };
+    EXPECT_EQ(loudSamples(), 0) << "silent on the title";
+    ASSERT_TRUE(PressForPlay("space"));
+    ASSERT_EQ(x.Xdotool({"keydown", "space"}), 0);
+    EXPECT_TRUE(WaitUntil([&] { return loudSamples() > 1000; }));
+    x.Xdotool({"keyup", "space"});
+}
+
+TEST_F(GameEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
+    ASSERT_TRUE(x.AddMode640x480());
+    StartOnTitle(
+        {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1",
+         std::string("LSAN_OPTIONS=suppressions=") + GYRE_LSAN_SUPP + ":print_suppressions=0"});
+    for (int toggle = 1; toggle <= 10; ++toggle) {
+        SCOPED_TRACE(toggle);
+        game.Signal(SIGUSR1);
+        const int wantWidth = toggle % 2 == 1 ? 640 : 1024;
+        ASSERT_TRUE(WaitUntil([&] {
+            int width = 0, height = 0;
+            x.RootSize(&width, &height);
+            return width == wantWidth;
+        }));
+        ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    }
+    x.Xdotool({"mousemove", "100", "100"});
+    ASSERT_TRUE(PressForPlay("space"));
+    ASSERT_EQ(x.Xdotool({"keydown", "space"}), 0);
+    ASSERT_EQ(x.Xdotool({"keydown", "Up"}), 0);
+    x.Xdotool({"keyup", "Up"});
+    x.Xdotool({"keyup", "space"});
+    ASSERT_TRUE(PressForScreen("Escape", Of(kGameOverColor)));
+    x.RequestClose(x.FindWindow(kTitle));
+    // The leak check turns a leak into a failing exit status.
+    EXPECT_EQ(ExitCode(120), 0) << game.Stderr();
+}
+
+} // namespace
