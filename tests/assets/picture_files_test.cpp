@@ -22,18 +22,18 @@ void PrintTo(const Rgb& c, std::ostream* os) {
 
 namespace {
 
-struct PictureSpec {
+struct ExpectedPicture {
     const char* name;
     int width;
     int height;
 };
 
-void PrintTo(const PictureSpec& spec, std::ostream* os) {
-    *os << spec.name;
+void PrintTo(const ExpectedPicture& expected, std::ostream* os) {
+    *os << expected.name;
 }
 
 // Sprites stand on the colour key; screens fill their quad.
-const PictureSpec kSprites[] = {
+const ExpectedPicture kSprites[] = {
     {"fish.bmp", 64, 32},
     {"bullet.bmp", 64, 32},
     {"enemy_bullet.bmp", 64, 32},
@@ -43,7 +43,7 @@ const PictureSpec kSprites[] = {
     {"enemy_kraken.bmp", 128, 128},
     {"enemy_seastar.bmp", 64, 64},
 };
-const PictureSpec kScreens[] = {
+const ExpectedPicture kScreens[] = {
     {"titlescreen.bmp", 512, 512},
     {"gameover.bmp", 512, 512},
     {"gamecompleted.bmp", 512, 512},
@@ -118,11 +118,11 @@ struct TempFolder {
         path = made != nullptr ? made : "";
     }
     ~TempFolder() {
-        for (const PictureSpec& spec : kSprites) {
-            std::remove((path + "/" + spec.name).c_str());
+        for (const ExpectedPicture& expected : kSprites) {
+            std::remove((path + "/" + expected.name).c_str());
         }
-        for (const PictureSpec& spec : kScreens) {
-            std::remove((path + "/" + spec.name).c_str());
+        for (const ExpectedPicture& expected : kScreens) {
+            std::remove((path + "/" + expected.name).c_str());
         }
         std::remove((path + "/pixels.bmp").c_str());
         rmdir(path.c_str());
@@ -135,22 +135,22 @@ int RunGenerator(const std::string& folder) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-class PictureFileTest : public ::testing::TestWithParam<PictureSpec> {};
+class PictureFileTest : public ::testing::TestWithParam<ExpectedPicture> {};
 class SpriteFileTest : public PictureFileTest {};
 class ScreenFileTest : public PictureFileTest {};
 
 TEST_P(PictureFileTest, DecodesAtItsPowerOfTwoSize) {
-    const PictureSpec& spec = GetParam();
+    const ExpectedPicture& expected = GetParam();
     Decoded picture;
-    ASSERT_TRUE(Decode(DataPath(spec.name), &picture));
-    EXPECT_EQ(picture.width, spec.width);
-    EXPECT_EQ(picture.height, spec.height);
+    ASSERT_TRUE(Decode(DataPath(expected.name), &picture));
+    EXPECT_EQ(picture.width, expected.width);
+    EXPECT_EQ(picture.height, expected.height);
 }
 
 TEST_P(SpriteFileTest, LiesInsideItsBoxOnTheKey) {
-    const PictureSpec& spec = GetParam();
+    const ExpectedPicture& expected = GetParam();
     Decoded p;
-    ASSERT_TRUE(Decode(DataPath(spec.name), &p));
+    ASSERT_TRUE(Decode(DataPath(expected.name), &p));
     int keyCount = 0;
     int opaqueCount = 0;
     for (const Rgb& c : p.pixels) {
@@ -192,9 +192,9 @@ TEST_P(SpriteFileTest, LiesInsideItsBoxOnTheKey) {
 }
 
 TEST_P(ScreenFileTest, KeepsItsHiddenTopRowsEmpty) {
-    const PictureSpec& spec = GetParam();
+    const ExpectedPicture& expected = GetParam();
     Decoded p;
-    ASSERT_TRUE(Decode(DataPath(spec.name), &p));
+    ASSERT_TRUE(Decode(DataPath(expected.name), &p));
     ASSERT_EQ(p.height, 512);
     // The quad is 512 rows in a 480-row playfield: the top 32 never show.
     int painted = 0;
@@ -218,7 +218,7 @@ TEST_P(ScreenFileTest, KeepsItsHiddenTopRowsEmpty) {
     EXPECT_EQ(p.At(511, 300), clearColor);
 }
 
-std::string FileStem(const ::testing::TestParamInfo<PictureSpec>& param) {
+std::string FileStem(const ::testing::TestParamInfo<ExpectedPicture>& param) {
     std::string name = param.param.name;
     return name.substr(0, name.find('.'));
 }
@@ -235,15 +235,15 @@ TEST(PictureGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
     ASSERT_FALSE(second.path.empty());
     ASSERT_EQ(RunGenerator(first.path), 0);
     ASSERT_EQ(RunGenerator(second.path), 0);
-    std::vector<PictureSpec> all(std::begin(kSprites), std::end(kSprites));
+    std::vector<ExpectedPicture> all(std::begin(kSprites), std::end(kSprites));
     all.insert(all.end(), std::begin(kScreens), std::end(kScreens));
-    for (const PictureSpec& spec : all) {
-        std::string a = ReadBytes(first.path + "/" + spec.name);
-        std::string b = ReadBytes(second.path + "/" + spec.name);
-        EXPECT_FALSE(a.empty()) << spec.name;
-        EXPECT_TRUE(a == b) << spec.name << " differs between two runs";
-        EXPECT_TRUE(a == ReadBytes(DataPath(spec.name)))
-            << spec.name << " differs from the build's";
+    for (const ExpectedPicture& expected : all) {
+        std::string a = ReadBytes(first.path + "/" + expected.name);
+        std::string b = ReadBytes(second.path + "/" + expected.name);
+        EXPECT_FALSE(a.empty()) << expected.name;
+        EXPECT_TRUE(a == b) << expected.name << " differs between two runs";
+        EXPECT_TRUE(a == ReadBytes(DataPath(expected.name)))
+            << expected.name << " differs from the build's";
     }
 }
 
