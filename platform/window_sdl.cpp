@@ -181,6 +181,16 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
         return true;
     }
     switch (event.type) {
+    case SDL_QUIT: {
+        // SIGINT or SIGTERM, caught by SDL: close the window like the user
+        // would, so the program leaves through its own tear-down.
+        NativeWindow* window = FirstWindow();
+        if (window == nullptr) {
+            return false;
+        }
+        *message = {window, kMsgClose, 0, 0};
+        return true;
+    }
     case SDL_WINDOWEVENT: {
         NativeWindow* window = WindowOfSdlId(event.window.windowID);
         if (window == nullptr) {

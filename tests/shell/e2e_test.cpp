@@ -242,6 +242,24 @@ TEST_F(GameEndToEnd, RealSwitchCoversTheDisplayAndGivesItBack) {
     EXPECT_TRUE(rootIs(1024, 768));
 }
 
+TEST_F(GameEndToEnd, TerminationInFullScreenClosesAndGivesTheDisplayBack) {
+    ASSERT_TRUE(x.AddMode640x480());
+    StartOnTitle();
+    game.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitUntil([&] {
+        int width = 0, height = 0;
+        x.RootSize(&width, &height);
+        return width == 640 && height == 480;
+    }));
+    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    game.Signal(SIGTERM);
+    EXPECT_EQ(ExitCode(), 0);
+    int width = 0, height = 0;
+    x.RootSize(&width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+}
+
 TEST_F(GameEndToEnd, MissingPictureEndsWithZeroBeforeAnyFrame) {
     ASSERT_TRUE(WriteFixturePictures(dir, "gamecompleted.bmp"));
     ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(),
