@@ -1,5 +1,6 @@
 // WinMain's window loop over the scripted window layer: the failure table,
 // the cycles a toggle makes and what the display mode does in each.
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -214,7 +215,15 @@ TEST_F(WinMainDeathTest, EscapeOnTheTitleInFullScreenEndsWithOneAndPutsTheDispla
     scripted.scripts = {
         {kToggle},
         {kPaint, {kMsgKeyDown, 27, 0}, kPaint, {kMsgKeyUp, 27, 0}, kPaint, kPaint, kClose}};
-    EXPECT_EXIT(Run(), ::testing::ExitedWithCode(1), "display mode restored");
+    // The child leaves through exit(), past TearDown: its folder goes then.
+    static std::string childDir;
+    childDir = dir;
+    EXPECT_EXIT(
+        {
+            std::atexit([] { RemoveDir(childDir); });
+            Run();
+        },
+        ::testing::ExitedWithCode(1), "display mode restored");
 }
 
 } // namespace
