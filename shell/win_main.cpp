@@ -29,13 +29,15 @@ KeyTable keyTable;
 
 } // namespace
 
+const char kWindowTitle[] = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+
 int WinMain(NativeModule* hInstance, NativeModule*, char*, int) {
     windowClass = WindowClassInfo{hInstance, "OpenGL"};
     keyTable = KeyTable{};
     glWindow = GlWindow{};
     glWindow.keys = &keyTable;
     glWindow.windowClass = &windowClass;
-    glWindow.title = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+    glWindow.title = kWindowTitle;
     glWindow.width = 640;
     glWindow.height = 480;
     glWindow.bitsPerPixel = 32;

@@ -3,6 +3,9 @@
 
 #include "platform/window.h"
 
+// The window's caption.
+extern const char kWindowTitle[];
+
 // Returns the exit code: -1 when the window class cannot be registered,
 // otherwise 0. Only the instance is used.
 int WinMain(NativeModule* hInstance, NativeModule* hPrevInstance, char* lpCmdLine, int nShowCmd);

@@ -14,6 +14,7 @@
 #include "platform/ticks.h"
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
+#include "shell/win_main.h"
 #include "shell/window_proc.h"
 #include "sound/sound_effects.h"
 
@@ -29,7 +30,7 @@ bool OpenGame() {
     gameOutcalls.drawLivesLabel = DrawLivesLabel;
     window.keys = &keys;
     window.windowClass = &windowClass;
-    window.title = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+    window.title = kWindowTitle;
     window.width = 640;
     window.height = 480;
     window.bitsPerPixel = 32;
