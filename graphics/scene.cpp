@@ -3,8 +3,10 @@
 #include "graphics/scene.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include "game/game_world.h"
+#include "graphics/lives_label.h"
 
 namespace {
 
@@ -58,6 +60,19 @@ void DrawPlaying() {
 }
 
 } // namespace
+
+void SetUpPlayfieldState() {
+    glEnable(GL_POINT_SMOOTH);
+    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
+    SetGlClearColor();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, 640.0, 0.0, 480.0);
+    // Transparency is the alpha test alone: no blending, no depth test.
+    glAlphaFunc(GL_GREATER, 0.1f);
+    glEnable(GL_ALPHA_TEST);
+}
 
 void DrawTexturedQuad(std::uint32_t texture, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t height) {

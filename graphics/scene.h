@@ -3,6 +3,12 @@
 
 #include <cstdint>
 
+// The fixed state every frame relies on, set once per rendering context:
+// smoothed points, the clear colour (and a cleared frame), the 640 x 480
+// playfield projection with its origin at the bottom left, and the alpha
+// test as the only transparency.
+void SetUpPlayfieldState();
+
 void DrawFrame();
 void DrawTexturedQuad(std::uint32_t texture, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t height);

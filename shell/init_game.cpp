@@ -1,11 +1,10 @@
 #include "shell/init_game.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
 #include <cstdlib>
 
 #include "game/orbit.h"
 #include "graphics/lives_label.h"
+#include "graphics/scene.h"
 #include "sound/sound_effects.h"
 
 const PictureAsset kPictureAssets[kPictureCount] = {
@@ -25,16 +24,8 @@ const PictureAsset kPictureAssets[kPictureCount] = {
 bool InitGame(KeyTable* keys, std::uint32_t seed) {
     gameWorld.keys = keys;
 
-    glEnable(GL_POINT_SMOOTH);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    SetGlClearColor();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 640.0, 0.0, 480.0);
-    // Transparency is the alpha test alone: no blending, no depth test.
-    glAlphaFunc(GL_GREATER, 0.1f);
-    glEnable(GL_ALPHA_TEST);
+    // The modelview matrix is the identity, as the window's resize left it.
+    SetUpPlayfieldState();
 
     // The previous window's surfaces are not needed again.
     for (const PictureAsset& asset : kPictureAssets) {

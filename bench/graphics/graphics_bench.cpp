@@ -2,7 +2,6 @@
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -66,16 +65,9 @@ struct BenchScene {
             return;
         }
         glViewport(0, 0, 640, 480);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 640, 0, 480);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glEnable(GL_POINT_SMOOTH);
-        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-        glAlphaFunc(GL_GREATER, 0.1f);
-        glEnable(GL_ALPHA_TEST);
-        SetGlClearColor();
+        SetUpPlayfieldState();
 
         const int sizes[SpriteCount][2] = {{64, 32}, {64, 32},  {64, 32},   {128, 64},
                                            {32, 32}, {64, 128}, {128, 128}, {64, 64}};

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdlib>
 #include <string>
@@ -69,16 +68,9 @@ class SceneTest : public ::testing::Test {
         ASSERT_TRUE(OpenOffscreenGlContext(640, 480));
         // The fixed state that start-up gives every frame.
         glViewport(0, 0, 640, 480);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluOrtho2D(0, 640, 0, 480);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        glEnable(GL_POINT_SMOOTH);
-        glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-        glAlphaFunc(GL_GREATER, 0.1f);
-        glEnable(GL_ALPHA_TEST);
-        SetGlClearColor();
+        SetUpPlayfieldState();
 
         ScopedTempDirectory dir;
         ASSERT_TRUE(dir.ok());
