@@ -26,6 +26,22 @@ bool AttackGoesAhead(Enemy& e, std::uint32_t interval, std::uint32_t now) {
     return std::rand() % 2 != 0;
 }
 
+// A projectile in the lowest free slot, with the launch sound; null, and no
+// sound, when every slot is taken. The caller places it.
+Enemy* LaunchProjectile(EnemyKind kind, std::int32_t width, std::int32_t height) {
+    const int k = FindFreeEnemySlot();
+    if (k == kNoFreeSlot) {
+        return nullptr;
+    }
+    gameOutcalls.playSound(EnemyShootSound);
+    Enemy& projectile = gameWorld.enemies[k];
+    projectile.kind = kind;
+    projectile.width = width;
+    projectile.height = height;
+    gameWorld.enemyActive[k] = 1;
+    return &projectile;
+}
+
 void RunKraken(int i, std::uint32_t now) {
     Enemy& e = gameWorld.enemies[i];
     if (e.isMoving != 0) {
@@ -49,19 +65,13 @@ void RunKraken(int i, std::uint32_t now) {
     if (!AttackGoesAhead(e, kKrakenAttackMs, now)) {
         return;
     }
-    const int k = FindFreeEnemySlot();
-    if (k == kNoFreeSlot) {
+    Enemy* bullet = LaunchProjectile(EnemyBullet, 64, 32);
+    if (bullet == nullptr) {
         return;
     }
-    gameOutcalls.playSound(EnemyShootSound);
-    Enemy& bullet = gameWorld.enemies[k];
-    bullet.kind = EnemyBullet;
-    bullet.width = 64;
-    bullet.height = 32;
     // 65, not 64: one pixel of gap so the bullet does not touch its kraken.
-    bullet.x = e.x - 65;
-    bullet.y = e.y + 48;
-    gameWorld.enemyActive[k] = 1;
+    bullet->x = e.x - 65;
+    bullet->y = e.y + 48;
 }
 
 void RunJellyfish(int i) {
@@ -99,23 +109,17 @@ void RunCancer(int i, std::uint32_t now) {
     if (!AttackGoesAhead(e, kCancerAttackMs, now)) {
         return;
     }
-    const int k = FindFreeEnemySlot();
-    if (k == kNoFreeSlot) {
+    Enemy* bullet = LaunchProjectile(CancerBullet, 32, 32);
+    if (bullet == nullptr) {
         return;
     }
-    gameOutcalls.playSound(EnemyShootSound);
-    Enemy& bullet = gameWorld.enemies[k];
-    bullet.kind = CancerBullet;
-    bullet.width = 32;
-    bullet.height = 32;
-    bullet.x = e.x + 48;
+    bullet->x = e.x + 48;
     // 65, not 64: one pixel of gap above the cancer's top edge.
-    bullet.y = e.y + 65;
-    bullet.driftX = std::rand() % 3 + 1;
+    bullet->y = e.y + 65;
+    bullet->driftX = std::rand() % 3 + 1;
     if (std::rand() % 2 == 1) {
-        bullet.driftX = -bullet.driftX;
+        bullet->driftX = -bullet->driftX;
     }
-    gameWorld.enemyActive[k] = 1;
 }
 
 // A projectile vanishes on touching any other enemy; the other one stays.
