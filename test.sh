@@ -11,16 +11,11 @@ cmake --build build/test -j"$(nproc)"
 
 # A private X server on a free display; -noreset keeps it from resetting when
 # its last client leaves. Stopped again however the tests end.
+source scripts/private_xvfb.sh
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$displayfile"' EXIT
-for _ in $(seq 1 200); do
-  [[ -s "$displayfile" ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$displayfile")"
+xvfb_pid=""
+trap 'if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi; rm -f "$displayfile"' EXIT
+start_private_xvfb "$displayfile"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"

@@ -32,14 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 200); do
-  [[ -s "$work/display" ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+source scripts/private_xvfb.sh
+start_private_xvfb "$work/display"
 
 # The game reads its pictures and sounds from its current folder.
 (cd build/play/data && exec ../shell/gyrelance) >"$work/game.log" 2>&1 &

@@ -13,17 +13,11 @@ rounds=${ROUNDS:-3}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target busy_frame_bench first_frame_probe reference_gl game_data >/dev/null
 
+source "$root/scripts/private_xvfb.sh"
 work=$(mktemp -d)
-displayfile=$work/display
-Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-for _ in $(seq 1 400); do
-  [[ -s "$displayfile" ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
-  sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$displayfile")"
+xvfb_pid=""
+trap 'if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+start_private_xvfb "$work/display"
 export SDL_AUDIODRIVER=dummy
 
 # The game's own pictures and sounds; a picture the build did not make yet is
