@@ -1,7 +1,7 @@
 // Picture files and blank canvases turned into RGBA buffers of texture size.
 #include "graphics/image_surface.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "graphics/lives_label.h"
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdio>
 

@@ -2,8 +2,7 @@
 // order of stacking, since there is no depth test.
 #include "graphics/scene.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/gl.h"
 
 #include "game/game_world.h"
 #include "graphics/lives_label.h"

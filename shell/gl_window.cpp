@@ -1,7 +1,6 @@
 #include "shell/gl_window.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
+#include "platform/gl.h"
 #include <cstdlib>
 #include <cstring>
 
@@ -29,14 +28,14 @@ void RestoreDisplayAtExit() {
 
 // Steps U1 to U3: from the named one to the end. A display switched by this
 // creation is put back as well, since nobody destroys this window.
-enum UnwindFrom { DeleteContext, ReleaseSurface, DestroyWindow };
+enum class UnwindFrom { DeleteContext, ReleaseSurface, DestroyWindow };
 
 bool Unwind(GlWindow* window, UnwindFrom from) {
-    if (from <= DeleteContext) {
+    if (from <= UnwindFrom::DeleteContext) {
         PlatformDeleteGlContext(window->hRC);
         window->hRC = nullptr;
     }
-    if (from <= ReleaseSurface) {
+    if (from <= UnwindFrom::ReleaseSurface) {
         PlatformReleaseSurface(window->hWnd, window->hDC);
         window->hDC = nullptr;
     }
@@ -95,21 +94,21 @@ bool CreateGlWindow(GlWindow* window) {
     }
     window->hDC = PlatformGetSurface(window->hWnd);
     if (window->hDC == nullptr) {
-        return Unwind(window, DestroyWindow);
+        return Unwind(window, UnwindFrom::DestroyWindow);
     }
     const int pixelFormat = PlatformChoosePixelFormat(window->hDC, format);
     if (pixelFormat == 0) {
-        return Unwind(window, ReleaseSurface);
+        return Unwind(window, UnwindFrom::ReleaseSurface);
     }
     if (!PlatformSetPixelFormat(window->hDC, pixelFormat, format)) {
-        return Unwind(window, ReleaseSurface);
+        return Unwind(window, UnwindFrom::ReleaseSurface);
     }
     window->hRC = PlatformCreateGlContext(window->hDC);
     if (window->hRC == nullptr) {
-        return Unwind(window, ReleaseSurface);
+        return Unwind(window, UnwindFrom::ReleaseSurface);
     }
     if (!PlatformMakeCurrent(window->hDC, window->hRC)) {
-        return Unwind(window, DeleteContext);
+        return Unwind(window, UnwindFrom::DeleteContext);
     }
 
     PlatformShowWindow(window->hWnd);

@@ -3,6 +3,7 @@
 #include "platform/ticks.h"
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
+#include "shell/program.h"
 #include "shell/window_proc.h"
 
 namespace {
@@ -22,7 +23,7 @@ void PumpMessages(GlWindow* window) {
     }
 }
 
-// WinMain's own records, alive for the whole run.
+// The loop's own records, alive for the whole run.
 WindowClassInfo windowClass;
 GlWindow glWindow;
 KeyTable keyTable;
@@ -31,17 +32,10 @@ KeyTable keyTable;
 
 const char kWindowTitle[] = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
 
-int WinMain(NativeModule* hInstance, NativeModule*, char*, int) {
+int RunWindowLoop(NativeModule* hInstance) {
     windowClass = WindowClassInfo{hInstance, "OpenGL"};
     keyTable = KeyTable{};
-    glWindow = GlWindow{};
-    glWindow.keys = &keyTable;
-    glWindow.windowClass = &windowClass;
-    glWindow.title = kWindowTitle;
-    glWindow.width = 640;
-    glWindow.height = 480;
-    glWindow.bitsPerPixel = 32;
-    glWindow.isFullScreen = 0;
+    glWindow = DefaultGameWindow(&keyTable, &windowClass);
 
     if (!RegisterWindowClass(&windowClass)) {
         ShowErrorMessage("Error Registering Window Class!");

@@ -7,5 +7,5 @@
 extern const char kWindowTitle[];
 
 // Returns the exit code: -1 when the window class cannot be registered,
-// otherwise 0. Only the instance is used.
-int WinMain(NativeModule* hInstance, NativeModule* hPrevInstance, char* lpCmdLine, int nShowCmd);
+// otherwise 0.
+int RunWindowLoop(NativeModule* hInstance);

@@ -68,7 +68,7 @@ std::intptr_t WindowProc(NativeWindow* hWnd, std::uint32_t message, std::uintptr
         RunFrame(window);
         return 0;
     case kMsgClose:
-        // WinMain destroys the window when its loop ends.
+        // The window loop destroys the window when its loop ends.
         TerminateApplication(window);
         return 0;
     case kMsgKeyDown:

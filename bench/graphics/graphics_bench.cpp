@@ -1,7 +1,7 @@
 // Frame drawing of a full playing screen and loading of a 512 x 512 picture.
 #include <benchmark/benchmark.h>
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "game/orbit.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
-#include "platform/gl_offscreen.h"
+#include "platform/testing/gl_offscreen.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "platform/ticks.h"
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
+#include "shell/program.h"
 #include "shell/win_main.h"
 #include "shell/window_proc.h"
 #include "sound/sound_effects.h"
@@ -25,15 +26,8 @@ KeyTable keys;
 GlWindow window;
 
 bool OpenGame() {
-    gameOutcalls.setClearColor = SetGlClearColor;
-    gameOutcalls.playSound = PlaySoundEffect;
-    gameOutcalls.drawLivesLabel = DrawLivesLabel;
-    window.keys = &keys;
-    window.windowClass = &windowClass;
-    window.title = kWindowTitle;
-    window.width = 640;
-    window.height = 480;
-    window.bitsPerPixel = 32;
+    ConnectSubsystems();
+    window = DefaultGameWindow(&keys, &windowClass);
     if (!RegisterWindowClass(&windowClass) || !CreateGlWindow(&window) ||
         !InitGame(&keys, PlatformTickCount())) {
         return false;

@@ -39,7 +39,7 @@ rss_of() { awk '/^peak_rss_kb/ {print $2}'; }
 
 : >"$work/fps_ref"; : >"$work/fps_game"; : >"$work/rss_ref"; : >"$work/rss_game"
 for r in $(seq 1 "$rounds"); do
-  "$build/bench/shell/reference_gl" --benchmark_format=json >"$work/out_ref" 2>/dev/null
+  "$build/platform/sdl/reference_gl" --benchmark_format=json >"$work/out_ref" 2>/dev/null
   "$build/bench/shell/busy_frame_bench" --benchmark_format=json >"$work/out_game" 2>/dev/null
   fps_of <"$work/out_ref" >>"$work/fps_ref"
   fps_of <"$work/out_game" >>"$work/fps_game"
@@ -50,7 +50,7 @@ done
 
 : >"$work/first_ref"; : >"$work/first_game"
 for r in $(seq 1 $((rounds * 3))); do
-  "$build/bench/shell/reference_gl" --first-frame "$(date +%s%N)" | awk '{print $2}' >>"$work/first_ref"
+  "$build/platform/sdl/reference_gl" --first-frame "$(date +%s%N)" | awk '{print $2}' >>"$work/first_ref"
   "$build/bench/shell/first_frame_probe" "$(date +%s%N)" | awk '{print $2}' >>"$work/first_game"
 done
 

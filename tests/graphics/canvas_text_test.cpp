@@ -9,7 +9,7 @@
 #include "graphics/image_surface.h"
 #include "graphics/text_block.h"
 #include "platform/canvas.h"
-#include "platform/gl_offscreen.h"
+#include "platform/testing/gl_offscreen.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 
 #include "graphics/image_surface.h"
-#include "platform/gl_offscreen.h"
+#include "platform/testing/gl_offscreen.h"
 #include "tests/graphics/bmp_writer.h"
 #include "tests/graphics/temp_dir.h"
 

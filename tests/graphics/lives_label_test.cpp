@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstring>
 #include <vector>
 
 #include "game/game_world.h"
 #include "graphics/lives_label.h"
-#include "platform/gl_offscreen.h"
+#include "platform/testing/gl_offscreen.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Frames drawn into a real GL context and read back pixel by pixel.
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "platform/gl.h"
 
 #include <cstdlib>
 #include <string>
@@ -10,7 +10,7 @@
 #include "game/orbit.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
-#include "platform/gl_offscreen.h"
+#include "platform/testing/gl_offscreen.h"
 #include "tests/graphics/bmp_writer.h"
 #include "tests/graphics/temp_dir.h"
 #include "tests/support/alloc_counter.h"

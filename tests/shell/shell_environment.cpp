@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-#include "platform/gl_offscreen.h"
+#include "platform/testing/gl_offscreen.h"
 #include "sound/sound_effects.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// WinMain's window loop over the scripted window layer: the failure table,
+// The window loop over the scripted window layer: the failure table,
 // the cycles a toggle makes and what the display mode does in each.
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include "shell/win_main.h"
 #include "shell/window_proc.h"
 #include "tests/shell/fixture_files.h"
-#include "tests/shell/scripted_window.h"
+#include "platform/null/window_null.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ class WinMainTest : public ::testing::Test {
         RemoveDir(dir);
     }
 
-    static int Run() { return WinMain(nullptr, nullptr, nullptr, 0); }
+    static int Run() { return RunWindowLoop(nullptr); }
 
     std::vector<std::string> Messages() const {
         std::vector<std::string> boxes;

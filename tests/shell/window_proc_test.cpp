@@ -1,11 +1,11 @@
 // The window procedure's table, message by message, over the scripted window
 // layer.
-#include <GL/gl.h>
+#include "platform/gl.h"
 #include <gtest/gtest.h>
 
 #include "shell/gl_window.h"
 #include "shell/window_proc.h"
-#include "tests/shell/scripted_window.h"
+#include "platform/null/window_null.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/shell/scripted_window.h"
+#include "platform/null/window_null.h"
 
 #include <cstdio>
 

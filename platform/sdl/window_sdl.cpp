@@ -10,11 +10,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dlfcn.h>
-#include <link.h>
 
-#include "platform/key_codes_sdl.h"
-#include "platform/toggle_signal.h"
+#include "platform/sdl/key_codes_sdl.h"
+#include "platform/posix/process_posix.h"
+#include "platform/posix/toggle_signal_posix.h"
 
 struct NativeSurface {
     NativeWindow* window;
@@ -247,14 +246,6 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
     }
 }
 
-int PinModule(dl_phdr_info* info, std::size_t, void*) {
-    if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
-        // Only takes another reference on a library that is loaded already.
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-    return 0;
-}
-
 // The GL driver behind libGL is loaded with the first context and unloaded
 // when the display closes. Keeping it mapped to the end costs nothing and
 // lets the leak checker name the caches the driver keeps for itself.
@@ -262,7 +253,7 @@ void PinGlDriver() {
     static bool pinned = false;
     if (!pinned) {
         pinned = true;
-        dl_iterate_phdr(PinModule, nullptr);
+        PinLoadedLibraries();
     }
 }
 
@@ -277,7 +268,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
         return false;
     }
     // SDL reads the window's X11 class from here.
-    setenv("SDL_VIDEO_X11_WMCLASS", record.className, 1);
+    SetProcessEnvironment("SDL_VIDEO_X11_WMCLASS", record.className);
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -1,6 +1,6 @@
 // A flag set in a signal handler would not wake a thread blocked waiting for
 // window events; a thread of its own that sigwait()s can post a real event.
-#include "platform/toggle_signal.h"
+#include "platform/posix/toggle_signal_posix.h"
 
 #include <atomic>
 #include <cstdint>

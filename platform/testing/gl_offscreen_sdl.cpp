@@ -1,4 +1,4 @@
-#include "platform/gl_offscreen.h"
+#include "platform/testing/gl_offscreen.h"
 
 #include <SDL.h>
 

@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <fcntl.h>
-#include <unistd.h>
+
+#include "platform/posix/process_posix.h"
 
 namespace {
 
@@ -29,24 +29,8 @@ AudioState audio;
 // no news to the player, so their stderr goes to /dev/null while the device
 // opens.
 struct QuietStderr {
-    int saved = -1;
-    QuietStderr() {
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) {
-            return;
-        }
-        saved = dup(STDERR_FILENO);
-        if (saved >= 0) {
-            dup2(null, STDERR_FILENO);
-        }
-        close(null);
-    }
-    ~QuietStderr() {
-        if (saved >= 0) {
-            dup2(saved, STDERR_FILENO);
-            close(saved);
-        }
-    }
+    int saved = SilenceStderr();
+    ~QuietStderr() { RestoreStderr(saved); }
 };
 
 bool OpenMixer(int frequency) {

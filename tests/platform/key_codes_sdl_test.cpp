@@ -2,7 +2,7 @@
 // the virtual-key codes the rules read.
 #include <gtest/gtest.h>
 
-#include "platform/key_codes_sdl.h"
+#include "platform/sdl/key_codes_sdl.h"
 
 namespace {
 

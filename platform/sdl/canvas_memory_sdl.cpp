@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "platform/canvas.h"
-#include "platform/canvas_font.h"
-#include "platform/canvas_records.h"
+#include "platform/sdl/canvas_font_sdl.h"
+#include "platform/sdl/canvas_records_sdl.h"
 
 namespace {
 

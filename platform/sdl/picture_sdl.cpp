@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/canvas.h"
-#include "platform/canvas_records.h"
+#include "platform/sdl/canvas_records_sdl.h"
 #include "platform/picture.h"
 
 struct Picture {

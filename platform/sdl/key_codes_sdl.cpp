@@ -1,4 +1,4 @@
-#include "platform/key_codes_sdl.h"
+#include "platform/sdl/key_codes_sdl.h"
 
 #include <SDL.h>
 
