@@ -100,20 +100,27 @@ bool ImageSurface::CreateBlank() {
     return true;
 }
 
-bool ImageSurface::LoadFromFile(const char* path, ColorKey colorKey) {
+bool ImageSurface::LoadFromFile(const char* path, ColorKey colorKey, PictureFailure* failure) {
+    PictureFailure ignored = PictureFailure::None;
+    PictureFailure& reason = failure != nullptr ? *failure : ignored;
+    reason = PictureFailure::None;
     Release();
     if (path == nullptr) {
+        reason = PictureFailure::NotFound;
         return false;
     }
     char* fullPath = FullPicturePath(path);
     if (fullPath == nullptr) {
+        reason = PictureFailure::Unreadable;
         return false;
     }
-    picture = PictureLoadPath(fullPath);
+    picture = PictureLoadPath(fullPath, &reason);
     std::free(fullPath);
     if (picture == nullptr) {
         return false;
     }
+    // Whatever fails from here on is a want of memory for the bitmaps.
+    reason = PictureFailure::OutOfMemory;
     memoryDC = CanvasCreateMemoryDC();
     if (memoryDC == nullptr) {
         PictureRelease(picture);
@@ -166,6 +173,7 @@ bool ImageSurface::LoadFromFile(const char* path, ColorKey colorKey) {
             target[3] = keyed ? 0 : 255;
         }
     }
+    reason = PictureFailure::None;
     return true;
 }
 

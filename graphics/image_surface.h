@@ -9,6 +9,7 @@ struct CanvasBitmap;
 struct CanvasFont;
 struct Picture;
 struct TextBlock;
+enum class PictureFailure : std::uint8_t; // platform/picture.h
 
 // A picture pixel whose three channels equal these exactly becomes
 // transparent; a value outside 0 to 255 never matches.
@@ -40,7 +41,9 @@ struct ImageSurface {
     CanvasFont* font; // what RenderText draws with; stored by the caller
 
     bool CreateBlank();
-    bool LoadFromFile(const char* path, ColorKey colorKey);
+    // False when the picture cannot be loaded; *failure (when given) then
+    // says why, for the player: PictureFailureText(*failure).
+    bool LoadFromFile(const char* path, ColorKey colorKey, PictureFailure* failure = nullptr);
     void FitTextureSize();
     void Fill(RgbaColor color);
     void CreateTexture(std::uint32_t* textureName);

@@ -16,9 +16,35 @@ extern const char kPathSeparator;
 // the capacity needed including the terminator. 0 on failure.
 std::size_t PlatformCurrentDirectory(char* buffer, std::size_t capacity);
 
-// Opens and decodes the picture file at path. Null when it cannot. Never opens
-// a network connection: any path is a file name.
-Picture* PictureLoadPath(const char* path);
+// Why a picture file was refused. Pictures are outside input: players drop
+// their own into the game's folder, so every backend opens them the same
+// guarded way (platform/checks/): only a regular file of at most 64 MB, read
+// whole; only BMP, PNG, JPEG and GIF, told apart by their signature; a header
+// checked before any pixel memory is taken: 1 to 32768 pixels on a side and
+// at most 2^26 pixels in all.
+enum class PictureFailure : std::uint8_t {
+    None,
+    NotFound,
+    NotRegularFile, // a pipe, a device or a directory
+    FileTooLarge,
+    Unreadable,
+    UnknownFormat,
+    NoPixels,      // a width or height below 1
+    TooLarge,      // more than 32768 pixels on a side
+    TooManyPixels, // more than 2^26 pixels in all
+    Unsupported,   // a variant of its format the game does not read
+    Damaged,       // inconsistent, truncated or failing to decode
+    OutOfMemory,
+};
+
+// A short lower-case phrase that completes "Cannot load the picture "x": ",
+// such as "not a BMP, PNG, JPEG or GIF file". Never null.
+const char* PictureFailureText(PictureFailure failure);
+
+// Opens and decodes the picture file at path. Null when it cannot; then
+// *failure (when failure is not null) tells why, and it is None on success.
+// Never opens a network connection: any path is a file name.
+Picture* PictureLoadPath(const char* path, PictureFailure* failure = nullptr);
 // The picture's extent in HIMETRIC (hundredths of a millimetre), as a screen
 // of 96 pixels per inch would report it.
 std::int32_t PictureWidthHimetric(const Picture* picture);

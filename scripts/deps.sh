@@ -4,9 +4,12 @@
 set -euo pipefail
 
 build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
-  libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libfontconfig1-dev libgl-dev
-  libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core)
-test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick sox)
+  libsdl2-mixer-dev libpng-dev libjpeg62-turbo-dev libgif-dev libx11-dev libxrandr-dev
+  libfreetype-dev libfontconfig1-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  fonts-liberation2 fonts-dejavu-core)
+# clang and its runtime libraries build the picture fuzzer (libFuzzer).
+test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick sox
+  clang libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-play}" == test ]]; then

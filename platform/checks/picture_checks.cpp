@@ -1,0 +1,367 @@
+#include "platform/checks/picture_checks.h"
+
+#include <cstring>
+
+#include "platform/checks/bmp_pixels.h"
+#include "platform/checks/outside_file.h"
+
+namespace {
+
+constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
+bool StartsWith(const std::uint8_t* bytes, std::size_t size, const void* prefix, std::size_t n) {
+    return size >= n && std::memcmp(bytes, prefix, n) == 0;
+}
+
+// Deflate turns at most 2 bits into 258 bytes.
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
+
+PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                        PictureHeader* header) {
+    // Signature, then IHDR: length, type, 13 bytes of fields, CRC.
+    if (size < 8 + 25 || ReadBe32(bytes + 8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0) {
+        return PictureFailure::Damaged;
+    }
+    const std::uint8_t* ihdr = bytes + 16;
+    const std::int64_t width = ReadBe32(ihdr);
+    const std::int64_t height = ReadBe32(ihdr + 4);
+    const std::uint32_t depth = ihdr[8];
+    const std::uint32_t colorType = ihdr[9];
+    std::uint32_t channels = 0;
+    bool depthOk = false;
+    switch (colorType) {
+    case 0:
+        channels = 1;
+        depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+        break;
+    case 3:
+        channels = 1;
+        depthOk = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+        break;
+    case 2:
+    case 4:
+    case 6:
+        channels = colorType == 2 ? 3 : (colorType == 4 ? 2 : 4);
+        depthOk = depth == 8 || depth == 16;
+        break;
+    default:
+        break;
+    }
+    if (!depthOk || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] > 1) {
+        return PictureFailure::Damaged;
+    }
+    const PictureFailure sized = CheckPictureSize(width, height, limits);
+    if (sized != PictureFailure::None) {
+        return sized;
+    }
+    // Every chunk up to IEND lies inside the file, so no reader is ever
+    // asked for bytes past its end.
+    std::uint64_t idatBytes = 0;
+    std::size_t at = 8;
+    for (;;) {
+        if (size - at < 12) {
+            return PictureFailure::Damaged;
+        }
+        const std::uint64_t length = ReadBe32(bytes + at);
+        if (length > 0x7FFFFFFFu || length > size - at - 12) {
+            return PictureFailure::Damaged;
+        }
+        const std::uint8_t* type = bytes + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0) {
+            idatBytes += length;
+        }
+        at += static_cast<std::size_t>(length) + 12;
+        if (std::memcmp(type, "IEND", 4) == 0) {
+            break;
+        }
+    }
+    // Pixel data that even deflate's best case cannot make out of the IDAT
+    // bytes is missing, whatever the header says.
+    const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * channels * depth) / 8;
+    const std::uint64_t leastRaw = rowBytes * static_cast<std::uint64_t>(height);
+    if (idatBytes == 0 || (idatBytes + 1) * kDeflateMaxRatio < leastRaw) {
+        return PictureFailure::Damaged;
+    }
+    *header = PictureHeader{PictureFormat::Png, static_cast<std::int32_t>(width),
+                            static_cast<std::int32_t>(height), static_cast<std::uint8_t>(depth == 16 ? 16 : 8)};
+    return PictureFailure::None;
+}
+
+PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                         PictureHeader* header) {
+    std::size_t at = 2;
+    for (;;) {
+        // Like the decoder, step over anything up to the next marker.
+        while (at < size && bytes[at] != 0xFF) {
+            ++at;
+        }
+        while (at < size && bytes[at] == 0xFF) {
+            ++at;
+        }
+        if (at >= size) {
+            return PictureFailure::Damaged;
+        }
+        const std::uint32_t marker = bytes[at++];
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            continue; // no length follows
+        }
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) {
+            return PictureFailure::Damaged; // a second start, the end or the pixels before a frame
+        }
+        if (size - at < 2) {
+            return PictureFailure::Damaged;
+        }
+        const std::size_t length = ReadBe16(bytes + at);
+        if (length < 2 || length > size - at) {
+            return PictureFailure::Damaged;
+        }
+        const std::uint8_t* segment = bytes + at + 2;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                           marker != 0xCC;
+        if (!frame) {
+            at += length;
+            continue;
+        }
+        // Baseline, extended, progressive; Huffman or arithmetic coded.
+        const bool huffman = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+        if (!huffman && marker != 0xC9 && marker != 0xCA) {
+            return PictureFailure::Unsupported;
+        }
+        if (length < 8) {
+            return PictureFailure::Damaged;
+        }
+        const std::uint32_t precision = segment[0];
+        const std::int64_t height = ReadBe16(segment + 1);
+        const std::int64_t width = ReadBe16(segment + 3);
+        const std::uint32_t components = segment[5];
+        if (components < 1 || components > 4 || length < 8 + 3 * components) {
+            return PictureFailure::Damaged;
+        }
+        std::uint32_t hMax = 1;
+        std::uint32_t vMax = 1;
+        for (std::uint32_t c = 0; c < components; ++c) {
+            const std::uint32_t h = segment[6 + 3 * c + 1] >> 4;
+            const std::uint32_t v = segment[6 + 3 * c + 1] & 15u;
+            if (h < 1 || h > 4 || v < 1 || v > 4) {
+                return PictureFailure::Damaged;
+            }
+            hMax = h > hMax ? h : hMax;
+            vMax = v > vMax ? v : vMax;
+        }
+        if (precision != 8) {
+            return PictureFailure::Unsupported;
+        }
+        const PictureFailure sized = CheckPictureSize(width, height, limits);
+        if (sized != PictureFailure::None) {
+            return sized;
+        }
+        if (huffman) {
+            // Each 8 x 8 block of the first component takes at least one bit
+            // of Huffman code, so a file far too short for its size is cut.
+            const std::uint64_t h0 = segment[7] >> 4;
+            const std::uint64_t v0 = segment[7] & 15u;
+            const std::uint64_t columns =
+                (static_cast<std::uint64_t>(width) * h0 + hMax - 1) / hMax;
+            const std::uint64_t rows = (static_cast<std::uint64_t>(height) * v0 + vMax - 1) / vMax;
+            const std::uint64_t blocks = ((columns + 7) / 8) * ((rows + 7) / 8);
+            if (static_cast<std::uint64_t>(size) * 8 < blocks) {
+                return PictureFailure::Damaged;
+            }
+        }
+        *header = PictureHeader{PictureFormat::Jpeg, static_cast<std::int32_t>(width),
+                                static_cast<std::int32_t>(height), 8};
+        return PictureFailure::None;
+    }
+}
+
+// Steps over data sub-blocks (a length byte, that many bytes, until a zero
+// length); false when they run past the end. *total gets the data bytes.
+bool SkipSubBlocks(const std::uint8_t* bytes, std::size_t size, std::size_t* at,
+                   std::uint64_t* total) {
+    for (;;) {
+        if (*at >= size) {
+            return false;
+        }
+        const std::size_t length = bytes[(*at)++];
+        if (length == 0) {
+            return true;
+        }
+        if (length > size - *at) {
+            return false;
+        }
+        *at += length;
+        *total += length;
+    }
+}
+
+PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                        PictureHeader* header) {
+    if (size < 13) {
+        return PictureFailure::Damaged;
+    }
+    const std::uint32_t screenFlags = bytes[10];
+    std::size_t at = 13;
+    const bool globalTable = (screenFlags & 0x80u) != 0;
+    if (globalTable) {
+        const std::size_t tableBytes = 3u * (2u << (screenFlags & 7u));
+        if (tableBytes > size - at) {
+            return PictureFailure::Damaged;
+        }
+        at += tableBytes;
+    }
+    for (;;) {
+        if (at >= size) {
+            return PictureFailure::Damaged;
+        }
+        const std::uint32_t introducer = bytes[at++];
+        if (introducer == 0x21) { // extension: a label, then sub-blocks
+            std::uint64_t ignored = 0;
+            if (at >= size) {
+                return PictureFailure::Damaged;
+            }
+            ++at;
+            if (!SkipSubBlocks(bytes, size, &at, &ignored)) {
+                return PictureFailure::Damaged;
+            }
+            continue;
+        }
+        if (introducer != 0x2C) { // the trailer, or nothing a GIF has, before any picture
+            return PictureFailure::Damaged;
+        }
+        if (size - at < 10) {
+            return PictureFailure::Damaged;
+        }
+        const std::int64_t width = ReadLe16(bytes + at + 4);
+        const std::int64_t height = ReadLe16(bytes + at + 6);
+        const std::uint32_t flags = bytes[at + 8];
+        at += 9;
+        const PictureFailure sized = CheckPictureSize(width, height, limits);
+        if (sized != PictureFailure::None) {
+            return sized;
+        }
+        const bool localTable = (flags & 0x80u) != 0;
+        if (localTable) {
+            const std::size_t tableBytes = 3u * (2u << (flags & 7u));
+            if (tableBytes > size - at) {
+                return PictureFailure::Damaged;
+            }
+            at += tableBytes;
+        }
+        if (!localTable && !globalTable) {
+            return PictureFailure::Damaged; // no colours to give the indices
+        }
+        if (at >= size) {
+            return PictureFailure::Damaged;
+        }
+        const std::uint32_t codeSize = bytes[at++];
+        if (codeSize < 2 || codeSize > 8) {
+            return PictureFailure::Damaged;
+        }
+        std::uint64_t dataBytes = 0;
+        if (!SkipSubBlocks(bytes, size, &at, &dataBytes)) {
+            return PictureFailure::Damaged;
+        }
+        // An LZW code of at least three bits stands for at most 4096 pixels.
+        const std::uint64_t mostPixels = (dataBytes * 8 / 3 + 1) * 4096;
+        if (mostPixels < static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) {
+            return PictureFailure::Damaged;
+        }
+        *header = PictureHeader{PictureFormat::Gif, static_cast<std::int32_t>(width),
+                                static_cast<std::int32_t>(height), 8};
+        return PictureFailure::None;
+    }
+}
+
+PictureFailure CheckBmp(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
+                        PictureHeader* header) {
+    BmpLayout layout{};
+    const PictureFailure failure = ParseBmpLayout(bytes, size, limits, &layout);
+    if (failure == PictureFailure::None) {
+        *header = PictureHeader{PictureFormat::Bmp, layout.width, layout.height, 8};
+    }
+    return failure;
+}
+
+} // namespace
+
+PictureFailure CheckPictureSize(std::int64_t width, std::int64_t height,
+                                const PictureLimits& limits) {
+    if (width < 1 || height < 1) {
+        return PictureFailure::NoPixels;
+    }
+    if (width > limits.maxSide || height > limits.maxSide) {
+        return PictureFailure::TooLarge;
+    }
+    // Both at most 2^31 here, so the product fits.
+    if (width * height > limits.maxPixels) {
+        return PictureFailure::TooManyPixels;
+    }
+    return PictureFailure::None;
+}
+
+PictureFailure CheckPictureBytes(const std::uint8_t* bytes, std::size_t size,
+                                 const PictureLimits& limits, PictureHeader* header) {
+    *header = PictureHeader{PictureFormat::Bmp, 0, 0, 8};
+    if (bytes == nullptr || size == 0) {
+        return PictureFailure::UnknownFormat;
+    }
+    if (StartsWith(bytes, size, "BM", 2)) {
+        return CheckBmp(bytes, size, limits, header);
+    }
+    if (StartsWith(bytes, size, kPngSignature, sizeof kPngSignature)) {
+        return CheckPng(bytes, size, limits, header);
+    }
+    if (StartsWith(bytes, size, "\xFF\xD8\xFF", 3)) {
+        return CheckJpeg(bytes, size, limits, header);
+    }
+    if (StartsWith(bytes, size, "GIF87a", 6) || StartsWith(bytes, size, "GIF89a", 6)) {
+        return CheckGif(bytes, size, limits, header);
+    }
+    return PictureFailure::UnknownFormat;
+}
+
+PictureFailure ReadPictureFile(const char* path, const PictureLimits& limits, FileBytes* out) {
+    switch (ReadOutsideFile(path, limits.maxFileBytes, out)) {
+    case FileFailure::None:
+        return PictureFailure::None;
+    case FileFailure::NotFound:
+        return PictureFailure::NotFound;
+    case FileFailure::NotRegularFile:
+        return PictureFailure::NotRegularFile;
+    case FileFailure::TooLarge:
+        return PictureFailure::FileTooLarge;
+    case FileFailure::Unreadable:
+        break;
+    }
+    return PictureFailure::Unreadable;
+}
+
+const char* PictureFailureText(PictureFailure failure) {
+    switch (failure) {
+    case PictureFailure::None:
+        return "no failure";
+    case PictureFailure::NotFound:
+        return "no such file";
+    case PictureFailure::NotRegularFile:
+        return "not a regular file";
+    case PictureFailure::FileTooLarge:
+        return "more than 64 MB";
+    case PictureFailure::Unreadable:
+        return "cannot be read";
+    case PictureFailure::UnknownFormat:
+        return "not a BMP, PNG, JPEG or GIF file";
+    case PictureFailure::NoPixels:
+        return "less than one pixel wide or high";
+    case PictureFailure::TooLarge:
+        return "larger than 32768 pixels on a side";
+    case PictureFailure::TooManyPixels:
+        return "more than 67108864 pixels in all";
+    case PictureFailure::Unsupported:
+        return "a kind of BMP, PNG, JPEG or GIF the game does not read";
+    case PictureFailure::Damaged:
+        return "damaged or truncated";
+    case PictureFailure::OutOfMemory:
+        return "too large for the memory left";
+    }
+    return "cannot be loaded";
+}
