@@ -9,7 +9,10 @@
 // nothing. True at once while the device is already open.
 bool AudioOpenDevice(int frequency);
 // Opens the sound file by name. 0 when the file is missing or unreadable or
-// there is no device.
+// there is no device, and for anything but a regular file of at most 16 MB
+// holding a PCM WAV of 8 or 16 bits, 1 or 2 channels, 8000 to 96000 Hz, at
+// most a minute long, whose samples all lie in the file (platform/checks/
+// sound_checks.h): such a sound stays silent, as a missing one does.
 std::uint32_t AudioOpenStream(const char* fileName);
 // Starts the stream from its beginning, cutting itself off if it still sounds;
 // other streams go on. Returns at once. 0 and unknown handles are ignored.

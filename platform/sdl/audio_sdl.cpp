@@ -1,11 +1,16 @@
 // The audio layer on SDL2_mixer. A stream is a chunk decoded whole at open,
 // bound to a mixer channel of its own: playing it again on that channel cuts
 // the old run off and starts from the first sample, while every other stream
-// keeps sounding on its own channel.
+// keeps sounding on its own channel. Sound files are outside input: each is
+// read whole and checked (platform/checks/) before the mixer is handed a
+// canonical copy of just the checked samples, from memory.
 #include "platform/audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include "platform/checks/outside_file.h"
+#include "platform/checks/sound_checks.h"
 
 #include "platform/posix/process_posix.h"
 
@@ -54,6 +59,31 @@ int SlotOfHandle(std::uint32_t stream) {
     return audio.streamUsed[slot] ? slot : -1;
 }
 
+// Null for anything the checks refuse, so the effect stays silent as for a
+// missing file.
+Mix_Chunk* LoadCheckedWav(const char* fileName) {
+    FileBytes file{nullptr, 0};
+    if (ReadSoundFile(fileName, kSoundLimits, &file) != SoundFailure::None) {
+        return nullptr;
+    }
+    WavLayout layout{};
+    FileBytes wav{nullptr, 0};
+    const bool ok = CheckWavBytes(file.data, file.size, kSoundLimits, &layout) == SoundFailure::None &&
+                    MakeCheckedWav(file.data, layout, &wav);
+    ReleaseFileBytes(&file);
+    if (!ok) {
+        return nullptr;
+    }
+    Mix_Chunk* chunk = nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(wav.data, static_cast<int>(wav.size));
+    if (source != nullptr) {
+        // The mixer converts the samples into a buffer of its own and closes the source.
+        chunk = Mix_LoadWAV_RW(source, 1);
+    }
+    ReleaseFileBytes(&wav);
+    return chunk;
+}
+
 } // namespace
 
 bool AudioOpenDevice(int frequency) {
@@ -79,7 +109,7 @@ std::uint32_t AudioOpenStream(const char* fileName) {
     if (slot == kStreamSlots) {
         return 0;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(fileName);
+    Mix_Chunk* chunk = LoadCheckedWav(fileName);
     if (chunk == nullptr) {
         return 0;
     }
