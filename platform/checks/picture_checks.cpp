@@ -57,6 +57,7 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
     // Every chunk up to IEND lies inside the file, so no reader is ever
     // asked for bytes past its end.
     std::uint64_t idatBytes = 0;
+    bool colorSpaceGiven = false;
     std::size_t at = 8;
     for (;;) {
         if (size - at < 12) {
@@ -69,6 +70,9 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
         const std::uint8_t* type = bytes + at + 4;
         if (std::memcmp(type, "IDAT", 4) == 0) {
             idatBytes += length;
+        } else if (idatBytes == 0 && (std::memcmp(type, "gAMA", 4) == 0 || std::memcmp(type, "sRGB", 4) == 0 ||
+                                      std::memcmp(type, "iCCP", 4) == 0)) {
+            colorSpaceGiven = true;
         }
         at += static_cast<std::size_t>(length) + 12;
         if (std::memcmp(type, "IEND", 4) == 0) {
@@ -83,7 +87,7 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
         return PictureFailure::Damaged;
     }
     *header = PictureHeader{PictureFormat::Png, static_cast<std::int32_t>(width),
-                            static_cast<std::int32_t>(height), static_cast<std::uint8_t>(depth == 16 ? 16 : 8)};
+                            static_cast<std::int32_t>(height), static_cast<std::uint8_t>(depth == 16 ? 16 : 8), colorSpaceGiven};
     return PictureFailure::None;
 }
 
@@ -169,7 +173,7 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             }
         }
         *header = PictureHeader{PictureFormat::Jpeg, static_cast<std::int32_t>(width),
-                                static_cast<std::int32_t>(height), 8};
+                                static_cast<std::int32_t>(height), 8, false};
         return PictureFailure::None;
     }
 }
@@ -267,7 +271,7 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
             return PictureFailure::Damaged;
         }
         *header = PictureHeader{PictureFormat::Gif, static_cast<std::int32_t>(width),
-                                static_cast<std::int32_t>(height), 8};
+                                static_cast<std::int32_t>(height), 8, false};
         return PictureFailure::None;
     }
 }
@@ -277,7 +281,7 @@ PictureFailure CheckBmp(const std::uint8_t* bytes, std::size_t size, const Pictu
     BmpLayout layout{};
     const PictureFailure failure = ParseBmpLayout(bytes, size, limits, &layout);
     if (failure == PictureFailure::None) {
-        *header = PictureHeader{PictureFormat::Bmp, layout.width, layout.height, 8};
+        *header = PictureHeader{PictureFormat::Bmp, layout.width, layout.height, 8, false};
     }
     return failure;
 }
@@ -301,7 +305,7 @@ PictureFailure CheckPictureSize(std::int64_t width, std::int64_t height,
 
 PictureFailure CheckPictureBytes(const std::uint8_t* bytes, std::size_t size,
                                  const PictureLimits& limits, PictureHeader* header) {
-    *header = PictureHeader{PictureFormat::Bmp, 0, 0, 8};
+    *header = PictureHeader{PictureFormat::Bmp, 0, 0, 8, false};
     if (bytes == nullptr || size == 0) {
         return PictureFailure::UnknownFormat;
     }

@@ -29,6 +29,7 @@ struct PictureHeader {
     std::int32_t width; // of the picture decoded: for a GIF, its first frame
     std::int32_t height;
     std::uint8_t channelBits; // 16 for a 16-bit PNG, otherwise 8
+    bool colorSpaceGiven;     // a PNG with gAMA, sRGB or iCCP before its pixels
 };
 
 // Reads the whole file at path for the picture checks: FileTooLarge past

@@ -41,27 +41,36 @@ std::size_t RowBytes(std::int32_t width) {
 
 // --- PNG ---------------------------------------------------------------
 
-// Linear light (0 to 65535) to an 8-bit value as libpng's own 8-bit output
-// encodes it: the power law it stands in for sRGB with, so that a file of
-// that gamma comes back as stored.
+// Linear light (0 to 65535) to 8 bits as libpng's own 8-bit output encodes
+// it: the power law it stands in for sRGB with, so that a file of that gamma
+// comes back as stored.
 std::uint8_t SrgbOfLinear(std::uint32_t linear) {
     const double v = linear / 65535.0;
     return static_cast<std::uint8_t>(std::pow(v, 0.45455) * 255.0 + 0.5);
 }
 
+std::uint8_t EightBitsOf(std::uint32_t sixteen) {
+    return static_cast<std::uint8_t>((sixteen * 255u + 32767u) / 65535u);
+}
+
 // 16-bit pictures come as premultiplied linear light, 8 bytes a pixel, and
-// are packed in place into 8-bit sRGB blue, green, red, alpha. libpng's own
+// are packed in place into 8-bit blue, green, red, alpha. libpng's own
 // 16-to-8-bit path mixes up the rows of interlaced pictures; its linear
-// output does not.
-void PackLinearPixels(std::uint8_t* pixels, std::size_t count) {
-    static std::uint8_t table[65536];
-    static bool tableMade = false;
-    if (!tableMade) {
+// output does not. A file that names no colour space is taken by libpng to
+// hold linear values; it holds what any viewer shows as stored values, so
+// those are only scaled.
+void PackLinearPixels(std::uint8_t* pixels, std::size_t count, bool colorSpaceGiven) {
+    static std::uint8_t encoded[65536];
+    static std::uint8_t scaled[65536];
+    static bool tablesMade = false;
+    if (!tablesMade) {
         for (std::uint32_t v = 0; v < 65536; ++v) {
-            table[v] = SrgbOfLinear(v);
+            encoded[v] = SrgbOfLinear(v);
+            scaled[v] = EightBitsOf(v);
         }
-        tableMade = true;
+        tablesMade = true;
     }
+    const std::uint8_t* table = colorSpaceGiven ? encoded : scaled;
     for (std::size_t i = 0; i < count; ++i) {
         std::uint16_t wide[4];
         std::memcpy(wide, pixels + i * 8u, sizeof wide);
@@ -72,7 +81,7 @@ void PackLinearPixels(std::uint8_t* pixels, std::size_t count) {
                 alpha == 0 ? 0 : (std::uint32_t{wide[c]} * 65535u + alpha / 2) / alpha;
             out[c] = table[straight > 65535u ? 65535u : straight];
         }
-        out[3] = static_cast<std::uint8_t>((alpha * 255u + 32767u) / 65535u);
+        out[3] = EightBitsOf(alpha);
     }
 }
 
@@ -102,7 +111,8 @@ PictureFailure DecodePng(const std::uint8_t* bytes, std::size_t size, const Pict
         return PictureFailure::Damaged;
     }
     if (wide) {
-        PackLinearPixels(bgra, static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height));
+        PackLinearPixels(bgra, static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height),
+                         header.colorSpaceGiven);
     }
     return PictureFailure::None;
 }
