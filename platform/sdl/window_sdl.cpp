@@ -6,6 +6,8 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +74,131 @@ WindowSystem ws;
 // The SDL event type SIGUSR1 pushes; 0 until the video subsystem runs. Read
 // by the signal watcher thread.
 std::atomic<std::uint32_t> toggleEvent{0};
+// Set by the watcher thread on SIGTERM, SIGINT or SIGHUP; the next peek for
+// a window turns it into a close, even when no window existed to take the
+// SDL_QUIT that woke the queue.
+std::atomic<bool> quitRequested{false};
+
+// --- the display mode as X11 had it, for a forced end ---
+//
+// SDL puts the display back on every orderly way out. When the watcher ends
+// the process because the main thread does not answer, SDL's connection
+// cannot be touched from there; a connection of the watcher's own, opened
+// then (SDL made Xlib thread-safe when it started), sets each CRTC back to
+// what it was before the first switch.
+
+constexpr int kSavedCrtcs = 8;
+constexpr int kSavedOutputs = 8;
+
+struct SavedCrtc {
+    RRCrtc crtc;
+    RRMode mode;
+    int x;
+    int y;
+    Rotation rotation;
+    int outputCount;
+    RROutput outputs[kSavedOutputs];
+};
+
+struct SavedDisplay {
+    int screenWidth;
+    int screenHeight;
+    int screenWidthMm;
+    int screenHeightMm;
+    int crtcCount;
+    SavedCrtc crtcs[kSavedCrtcs];
+};
+
+SavedDisplay savedDisplay;
+std::atomic<bool> savedDisplayValid{false};
+// True from a switch until the display is back; read by the watcher.
+std::atomic<bool> displaySwitched{false};
+
+// X errors on the way out are nobody's business; Xlib's default would exit.
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Before the first switch: the screen and every CRTC that shows something.
+void SaveDisplayMode() {
+    if (savedDisplayValid.load() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+        return;
+    }
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) {
+        return;
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    XRRScreenResources* resources =
+        XRRQueryExtension(x, &eventBase, &errorBase) ? XRRGetScreenResourcesCurrent(x, DefaultRootWindow(x))
+                                                     : nullptr;
+    if (resources != nullptr) {
+        SavedDisplay saved{};
+        const int screen = DefaultScreen(x);
+        saved.screenWidth = DisplayWidth(x, screen);
+        saved.screenHeight = DisplayHeight(x, screen);
+        saved.screenWidthMm = DisplayWidthMM(x, screen);
+        saved.screenHeightMm = DisplayHeightMM(x, screen);
+        for (int i = 0; i < resources->ncrtc && saved.crtcCount < kSavedCrtcs; ++i) {
+            XRRCrtcInfo* info = XRRGetCrtcInfo(x, resources, resources->crtcs[i]);
+            if (info == nullptr) {
+                continue;
+            }
+            if (info->mode != None && info->noutput > 0) {
+                SavedCrtc& crtc = saved.crtcs[saved.crtcCount++];
+                crtc.crtc = resources->crtcs[i];
+                crtc.mode = info->mode;
+                crtc.x = info->x;
+                crtc.y = info->y;
+                crtc.rotation = info->rotation;
+                crtc.outputCount = info->noutput < kSavedOutputs ? info->noutput : kSavedOutputs;
+                for (int o = 0; o < crtc.outputCount; ++o) {
+                    crtc.outputs[o] = info->outputs[o];
+                }
+            }
+            XRRFreeCrtcInfo(info);
+        }
+        XRRFreeScreenResources(resources);
+        savedDisplay = saved;
+        savedDisplayValid.store(true);
+    }
+    XCloseDisplay(x);
+}
+
+// From the watcher thread: the saved CRTCs back, the way SDL switches them
+// (each off, the screen's size, each on again), under a server grab.
+void RestoreSavedDisplayMode() {
+    if (!displaySwitched.load() || !savedDisplayValid.load()) {
+        return;
+    }
+    XSetErrorHandler(IgnoreXError);
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) {
+        return;
+    }
+    const Window root = DefaultRootWindow(x);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(x, root);
+    if (resources != nullptr) {
+        XGrabServer(x);
+        for (int i = 0; i < savedDisplay.crtcCount; ++i) {
+            const SavedCrtc& crtc = savedDisplay.crtcs[i];
+            XRRSetCrtcConfig(x, resources, crtc.crtc, CurrentTime, 0, 0, None, crtc.rotation, nullptr, 0);
+        }
+        XRRSetScreenSize(x, root, savedDisplay.screenWidth, savedDisplay.screenHeight,
+                         savedDisplay.screenWidthMm, savedDisplay.screenHeightMm);
+        for (int i = 0; i < savedDisplay.crtcCount; ++i) {
+            SavedCrtc crtc = savedDisplay.crtcs[i];
+            XRRSetCrtcConfig(x, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode, crtc.rotation,
+                             crtc.outputs, crtc.outputCount);
+        }
+        XUngrabServer(x);
+        XSync(x, False);
+        XRRFreeScreenResources(resources);
+    }
+    XCloseDisplay(x);
+    displaySwitched.store(false);
+}
 
 bool SameFormat(const PixelFormatRequest& a, const PixelFormatRequest& b) {
     return a.doubleBuffer == b.doubleBuffer && a.colorBits == b.colorBits &&
@@ -133,6 +260,34 @@ void PushToggleEvent() {
     SDL_PushEvent(&event);
 }
 
+// From the watcher thread: SDL_PushEvent may be called from any thread, and
+// the event wakes a loop waiting in SDL_WaitEvent.
+void RequestQuit(int) {
+    quitRequested.store(true);
+    if (toggleEvent.load() == 0) {
+        return; // no event queue yet: the flag waits for the first peek
+    }
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+// The pending end request as a close for the first window; false when
+// there is none or no window to close.
+bool TakeQuitRequest(WindowMessage* message) {
+    if (!quitRequested.load()) {
+        return false;
+    }
+    NativeWindow* window = FirstWindow();
+    if (window == nullptr) {
+        return false;
+    }
+    quitRequested.store(false);
+    NoteQuitTaken();
+    *message = {window, kMsgClose, 0, 0};
+    return true;
+}
+
 bool TakePosted(WindowMessage* message, NativeWindow* window) {
     for (int n = 0; n < ws.postedCount; ++n) {
         const int at = (ws.postedFirst + n) % kPostedSlots;
@@ -180,16 +335,11 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
         return true;
     }
     switch (event.type) {
-    case SDL_QUIT: {
-        // SIGINT or SIGTERM, caught by SDL: close the window like the user
-        // would, so the program leaves through its own tear-down.
-        NativeWindow* window = FirstWindow();
-        if (window == nullptr) {
-            return false;
-        }
-        *message = {window, kMsgClose, 0, 0};
-        return true;
-    }
+    case SDL_QUIT:
+        // SIGTERM, SIGINT or SIGHUP, from the signal watcher: close the
+        // window like the user would, so the program leaves through its own
+        // tear-down and puts the display back.
+        return TakeQuitRequest(message);
     case SDL_WINDOWEVENT: {
         NativeWindow* window = WindowOfSdlId(event.window.windowID);
         if (window == nullptr) {
@@ -263,16 +413,18 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     if (ws.registered || record.className == nullptr || record.procedure == nullptr) {
         return false;
     }
-    // Before SDL starts any thread, so that only the watcher takes SIGUSR1.
-    if (!StartToggleSignalWatch(PushToggleEvent)) {
+    // Before SDL starts any thread, so that only the watcher takes the signals.
+    if (!StartSignalWatch(SignalHandlers{PushToggleEvent, RequestQuit, RestoreSavedDisplayMode})) {
         return false;
     }
     // SDL reads the window's X11 class from here.
     SetProcessEnvironment("SDL_VIDEO_X11_WMCLASS", record.className);
+    // The watcher owns SIGINT and SIGTERM; SDL's handlers would never run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        StopToggleSignalWatch();
+        StopSignalWatch();
         return false;
     }
     // With no display SDL quietly picks a driver nobody can see.
@@ -280,7 +432,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     if (driver == nullptr ||
         (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        StopToggleSignalWatch();
+        StopSignalWatch();
         return false;
     }
     SDL_StopTextInput();
@@ -304,8 +456,10 @@ void PlatformUnregisterWindowClass(const char* className, NativeModule*) {
         }
     }
     toggleEvent.store(0);
+    // The watcher goes first: a forced end must not reach for a display
+    // SDL is closing.
+    StopSignalWatch();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    StopToggleSignalWatch();
     ws.registered = 0;
     ws.postedCount = 0;
 }
@@ -515,6 +669,8 @@ bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int
     if (!offered) {
         return false;
     }
+    SaveDisplayMode();
+    displaySwitched.store(true);
     // SDL switches the display only for a full-screen window that is shown;
     // this one holds the mode until the full-screen window takes it over.
     NativeWindow shape{};
@@ -534,6 +690,7 @@ bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int
     SDL_DisplayMode now{};
     if (SDL_GetCurrentDisplayMode(0, &now) != 0 || now.w != width || now.h != height) {
         SDL_DestroyWindow(holder);
+        displaySwitched.store(ws.modeHolder != nullptr);
         return false;
     }
     ws.modeHolder = holder;
@@ -555,6 +712,7 @@ void PlatformRestoreDisplayMode() {
             SDL_SetWindowFullscreen(ws.windows[i].sdl, 0);
         }
     }
+    displaySwitched.store(false);
 }
 
 void PlatformShowCursor(bool show) {
@@ -571,6 +729,9 @@ void PlatformMessageBox(const char* text, const char* caption) {
 }
 
 bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
+    if (TakeQuitRequest(message)) {
+        return true;
+    }
     if (TakePosted(message, window)) {
         return true;
     }
