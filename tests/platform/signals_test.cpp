@@ -1,0 +1,204 @@
+// Signals sent to the real program under a private X server, in every state
+// it can be in: starting, loading pictures (windowed and in full screen),
+// with a message box open, in full screen. Uses the end-to-end helpers of
+// tests/shell (XSession, GameProcess, the fixture pictures).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/platform/picture_samples.h"
+#include "tests/shell/fixture_files.h"
+#include "tests/shell/x_session.h"
+
+namespace {
+
+constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+constexpr Rgb kClear{0, 0, 76};
+// An end request is met within a second; the rest is slack for a loaded
+// machine and for the polling.
+constexpr double kMostSecondsToEnd = 1.5;
+const char* const kSprites[] = {"fish.bmp",         "bullet.bmp",         "enemy_bullet.bmp",
+                                "enemy_cancer.bmp", "enemy_cancerbullet.bmp", "enemy_jellyfish.bmp",
+                                "enemy_kraken.bmp", "enemy_seastar.bmp"};
+
+std::string ProcStatusField(pid_t pid, const char* field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    const std::string key = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, key.size(), key) == 0) {
+            std::istringstream rest(line.substr(key.size()));
+            std::string value;
+            rest >> value;
+            return value;
+        }
+    }
+    return "";
+}
+
+bool RunsTheGame(pid_t pid) {
+    char target[4096] = {};
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    const ssize_t n = readlink(link.c_str(), target, sizeof target - 1);
+    const std::string exe(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return exe.size() >= 9 && exe.compare(exe.size() - 9, 9, "gyrelance") == 0;
+}
+
+bool Blocks(pid_t pid, int signal) {
+    const std::string mask = ProcStatusField(pid, "SigBlk");
+    return !mask.empty() && ((std::stoull(mask, nullptr, 16) >> (signal - 1)) & 1u) != 0;
+}
+
+class SignalEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Start());
+        dir = MakeTempDir("signals");
+        ASSERT_FALSE(dir.empty());
+        ASSERT_TRUE(WriteFixturePictures(dir));
+    }
+    void TearDown() override {
+        game.Kill();
+        x.Stop();
+        RemoveDir(dir);
+    }
+
+    // The sprites as 2048 x 2048 JPEGs under their BMP names: seconds of
+    // loading at every window cycle, in which the main thread answers nothing.
+    void MakeSpritesSlowToLoad() {
+        const Bytes big = EncodeBlockJpeg(2048, 2048, 1, [](int bx, int by) {
+            return JpegBlockValue{{static_cast<std::uint8_t>((bx + by) % 200 + 20), 128, 128}};
+        });
+        for (const char* name : kSprites) {
+            ASSERT_TRUE(WriteBytes(dir + "/" + name, big));
+        }
+    }
+
+    void StartGame() {
+        ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(),
+                               {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
+    }
+
+    bool TitleShows() {
+        const Screenshot shot = x.Shoot(0, 0, 640, 480);
+        return !game.HasExited() && shot.At(320, 240) == Rgb{kTitleColor.red, kTitleColor.green, kTitleColor.blue} &&
+               shot.At(4, 470) == kClear;
+    }
+
+    bool RootIs(int width, int height) {
+        int w = 0;
+        int h = 0;
+        x.RootSize(&w, &h);
+        return w == width && h == height;
+    }
+
+    // Sends the signal and waits for the end; the seconds it took, and the
+    // exit status in *code (128 + signal when it died of one).
+    double SignalAndTimeTheEnd(int signal, int* code) {
+        const auto sent = std::chrono::steady_clock::now();
+        game.Signal(signal);
+        EXPECT_TRUE(game.WaitExit(code, 30.0)) << "still running";
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+    }
+
+    XSession x;
+    GameProcess game;
+    std::string dir;
+};
+
+TEST_F(SignalEndToEnd, ToggleBeforeTheWindowSystemRunsIsNeverFatal) {
+    ASSERT_TRUE(x.AddMode640x480());
+    StartGame();
+    // The earliest moment the process is ours and has run main's first
+    // instruction: the toggle shows as blocked. Polled without pause.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool blocked = false;
+    while (!blocked && std::chrono::steady_clock::now() < limit && !game.HasExited()) {
+        blocked = RunsTheGame(game.pid()) && Blocks(game.pid(), SIGUSR1);
+    }
+    ASSERT_TRUE(blocked);
+    const std::string threads = ProcStatusField(game.pid(), "Threads");
+    game.Signal(SIGUSR1);
+    std::printf("toggle sent with %s thread(s) running\n", threads.c_str());
+    // The game comes up, windowed or in full screen, and stays.
+    ASSERT_TRUE(WaitUntil([&] { return TitleShows() || game.HasExited(); })) << game.Stderr();
+    EXPECT_FALSE(game.HasExited()) << game.Stderr();
+    // End requests are blocked with it.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        EXPECT_TRUE(Blocks(game.pid(), signal)) << signal;
+    }
+}
+
+TEST_F(SignalEndToEnd, TerminationWhilePicturesLoadEndsWithinASecond) {
+    MakeSpritesSlowToLoad();
+    StartGame();
+    // The window is there before the pictures are: loading has begun.
+    ASSERT_TRUE(WaitUntil([&] { return x.FindWindow(kTitle) != 0 || game.HasExited(); }));
+    ASSERT_FALSE(TitleShows()) << "loaded already; the pictures are too fast to load";
+    int code = -1;
+    const double seconds = SignalAndTimeTheEnd(SIGTERM, &code);
+    std::printf("SIGTERM while loading: ended in %.3f s with status %d\n", seconds, code);
+    EXPECT_LT(seconds, kMostSecondsToEnd);
+    EXPECT_EQ(code, 128 + SIGTERM);
+}
+
+TEST_F(SignalEndToEnd, TerminationWhileLoadingInFullScreenGivesTheDisplayBack) {
+    ASSERT_TRUE(x.AddMode640x480());
+    MakeSpritesSlowToLoad();
+    StartGame();
+    ASSERT_TRUE(WaitUntil([&] { return TitleShows(); }, 120.0)) << game.Stderr();
+    // The switch makes a new window, which loads every picture again.
+    game.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitUntil([&] { return RootIs(640, 480); }));
+    ASSERT_FALSE(TitleShows()) << "reloaded already; the pictures are too fast to load";
+    int code = -1;
+    const double seconds = SignalAndTimeTheEnd(SIGTERM, &code);
+    std::printf("SIGTERM while loading in full screen: ended in %.3f s with status %d\n", seconds, code);
+    EXPECT_LT(seconds, kMostSecondsToEnd);
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_TRUE(RootIs(1024, 768));
+}
+
+TEST_F(SignalEndToEnd, TerminationWithTheRefusedSwitchMessageOpenEndsAndTakesTheMessage) {
+    // No 640 x 480 mode: the switch is refused and says so in a message box.
+    StartGame();
+    ASSERT_TRUE(WaitUntil([&] { return TitleShows(); })) << game.Stderr();
+    game.Signal(SIGUSR1);
+    ASSERT_TRUE(WaitUntil([&] { return x.FindWindow("Error") != 0; }));
+    int code = -1;
+    const double seconds = SignalAndTimeTheEnd(SIGTERM, &code);
+    std::printf("SIGTERM with the message box open: ended in %.3f s with status %d\n", seconds, code);
+    EXPECT_LT(seconds, kMostSecondsToEnd);
+    EXPECT_EQ(code, 128 + SIGTERM);
+    // The box lived in a process of its own; it goes with the game.
+    EXPECT_TRUE(WaitUntil([&] { return x.FindWindow("Error") == 0; }, 10.0));
+    EXPECT_TRUE(RootIs(1024, 768));
+}
+
+TEST_F(SignalEndToEnd, EveryEndRequestInFullScreenGivesTheDisplayBack) {
+    ASSERT_TRUE(x.AddMode640x480());
+    for (int signal : {SIGHUP, SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        StartGame();
+        ASSERT_TRUE(WaitUntil([&] { return TitleShows(); })) << game.Stderr();
+        game.Signal(SIGUSR1);
+        ASSERT_TRUE(WaitUntil([&] { return RootIs(640, 480); }));
+        ASSERT_TRUE(WaitUntil([&] { return TitleShows(); }));
+        int code = -1;
+        const double seconds = SignalAndTimeTheEnd(signal, &code);
+        std::printf("signal %d in full screen: ended in %.3f s with status %d\n", signal, seconds, code);
+        EXPECT_LT(seconds, kMostSecondsToEnd);
+        // The loop answers: the program leaves through its own tear-down.
+        EXPECT_EQ(code, 0) << game.Stderr();
+        EXPECT_TRUE(WaitUntil([&] { return RootIs(1024, 768); }, 5.0));
+    }
+}
+
+} // namespace
