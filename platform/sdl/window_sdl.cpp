@@ -57,6 +57,9 @@ struct WindowSystem {
     WindowMessage posted[kPostedSlots];
     int postedFirst;
     int postedCount;
+    // A quit posted while the queue was full, delivered after the rest.
+    std::uint8_t quitPending;
+    WindowMessage pendingQuit;
     // The pixel format the next SDL window is made with: X11 fixes the visual
     // when the window is made, so a window can only take the format it was
     // created with or be made anew.
@@ -147,6 +150,11 @@ bool TakePosted(WindowMessage* message, NativeWindow* window) {
         }
         ws.postedFirst = (ws.postedFirst + 1) % kPostedSlots;
         --ws.postedCount;
+        return true;
+    }
+    if (ws.quitPending && (window == nullptr || ws.pendingQuit.window == window)) {
+        *message = ws.pendingQuit;
+        ws.quitPending = 0;
         return true;
     }
     return false;
@@ -597,7 +605,7 @@ std::intptr_t PlatformDispatchMessage(const WindowMessage& message) {
 }
 
 void PlatformWaitMessage() {
-    if (ws.postedCount > 0) {
+    if (ws.postedCount > 0 || ws.quitPending) {
         return;
     }
     // Leaves the event in the queue for the next peek.
@@ -607,6 +615,11 @@ void PlatformWaitMessage() {
 void PlatformPostMessage(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam) {
     if (ws.postedCount == kPostedSlots) {
+        // Anything else may go, but a lost quit would leave a loop spinning.
+        if (message == kMsgQuit) {
+            ws.pendingQuit = {window, message, wParam, lParam};
+            ws.quitPending = 1;
+        }
         return;
     }
     const int at = (ws.postedFirst + ws.postedCount) % kPostedSlots;
