@@ -86,7 +86,10 @@ void SetGlAttributes(const PixelFormatRequest& format) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.colorBits >= 24 ? 8 : 6);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.colorBits == 32 ? 8 : 0);
+    // 32 bits are colour and the pad byte, as the desktop's pixel format
+    // has them: an alpha channel in the window could let a compositor show
+    // the desktop through the sprites' soft edges.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
@@ -356,6 +359,7 @@ NativeWindow* PlatformCreateWindow(std::uint32_t exStyle, const char* className,
         window.sdl = ws.modeHolder;
         ws.modeHolder = nullptr;
         SDL_SetWindowTitle(window.sdl, window.title);
+        SDL_SetWindowAlwaysOnTop(window.sdl, (exStyle & kExStyleTopmost) ? SDL_TRUE : SDL_FALSE);
         window.shown = 1;
     } else {
         window.sdl = MakeSdlWindow(window, false);
@@ -525,8 +529,11 @@ bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int
     }
     // SDL switches the display only for a full-screen window that is shown;
     // this one holds the mode until the full-screen window takes it over.
+    // Made on top, as the full-screen pop-up that takes it over will be: the
+    // window system is told before the window is first shown.
     NativeWindow shape{};
     shape.title = "";
+    shape.exStyle = kExStyleTopmost;
     shape.width = width;
     shape.height = height;
     shape.format = ws.nextFormat;

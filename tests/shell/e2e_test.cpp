@@ -221,6 +221,7 @@ TEST_F(GameEndToEnd, RealSwitchCoversTheDisplayAndGivesItBack) {
     EXPECT_EQ(wy, 0);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+    EXPECT_TRUE(x.HasNetWmState(window, "_NET_WM_STATE_ABOVE")) << "always on top";
     EXPECT_EQ(x.FindWindow("Error"), 0u);
 
     // Windowed again, on the display's own size.
