@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
   libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libfontconfig1-dev libgl-dev
-  libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core)
+  libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core zlib1g-dev)
 test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick sox)
 
 wanted=("${build_packages[@]}")
