@@ -6,7 +6,8 @@ set -euo pipefail
 build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
   libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libfontconfig1-dev libgl-dev
   libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core zlib1g-dev)
-test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick sox)
+test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick sox
+  desktop-file-utils appstream man-db)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-play}" == test ]]; then
