@@ -1,4 +1,5 @@
-// Where an install puts each file, relative to its prefix.
+// Where an install puts each file, relative to its prefix; the Debian
+// package holds the same under /usr.
 #pragma once
 
 enum class FileKind {
@@ -43,4 +44,5 @@ inline constexpr InstalledFile kInstalledFiles[] = {
     {"share/man/man6/gyrelance.6.gz", FileKind::Data},
     {"share/doc/gyrelance/copyright", FileKind::Data},
     {"share/doc/gyrelance/changelog.gz", FileKind::Data},
+    {"share/lintian/overrides/gyrelance", FileKind::Data},
 };
