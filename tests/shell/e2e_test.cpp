@@ -312,7 +312,7 @@ TEST_F(GameEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
     ASSERT_TRUE(x.AddMode640x480());
     StartOnTitle(
         {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1",
-         std::string("LSAN_OPTIONS=suppressions=") + GYRE_LSAN_SUPP + ":print_suppressions=0"});
+         std::string("LSAN_OPTIONS=suppressions='") + GYRE_LSAN_SUPP + "':print_suppressions=0"});
     for (int toggle = 1; toggle <= 10; ++toggle) {
         SCOPED_TRACE(toggle);
         game.Signal(SIGUSR1);
