@@ -282,7 +282,13 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     SetProcessEnvironment("SDL_VIDEO_X11_WMCLASS", record.className);
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The display libraries SDL probes complain on stderr when they find no
+    // display (Wayland's about XDG_RUNTIME_DIR); the player hears of it in
+    // the program's own words.
+    const int savedStderr = SilenceStderr();
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    RestoreStderr(savedStderr);
+    if (videoStarted != 0) {
         StopToggleSignalWatch();
         return false;
     }

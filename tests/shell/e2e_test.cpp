@@ -275,11 +275,10 @@ TEST_F(GameEndToEnd, NoDisplayGivesBothMessagesOnStandardErrorAnd255) {
     ASSERT_TRUE(
         game.Start(GYRE_BINARY, dir, "", {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
     EXPECT_EQ(ExitCode(), 255);
-    // Libraries SDL tries may add their own complaints around ours.
-    EXPECT_NE(game.Stderr().find("Error: RegisterClassEx Failed!\n"
-                                 "Error: Error Registering Window Class!\n"),
-              std::string::npos)
-        << game.Stderr();
+    // Only the program's own words: nothing from the display libraries SDL
+    // probes.
+    EXPECT_EQ(game.Stderr(), "Error: RegisterClassEx Failed!\n"
+                             "Error: Error Registering Window Class!\n");
 }
 
 TEST_F(GameEndToEnd, HeldSpaceInPlayIsHeardInTheCapturedAudio) {
