@@ -165,6 +165,52 @@ TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
     EXPECT_EQ(ExitCode(), 1);
 }
 
+// The fish's box on screen; false when no fish shows.
+bool FishBox(const XSession& x, int* left, int* top) {
+    const Screenshot shot = x.Shoot(0, 0, 640, 480);
+    int right = 0, bottom = 0;
+    return shot.Bounds(kFishColor, left, top, &right, &bottom);
+}
+
+// A key held when the window loses the keyboard is let go there and then:
+// its real release lands in another window, and the game would otherwise
+// hold it for ever.
+TEST_F(GameEndToEnd, AKeyHeldWhenTheWindowLosesTheKeyboardIsLetGo) {
+    StartOnTitle();
+    ASSERT_TRUE(PressForPlay("space"));
+    const Window other = x.OpenWindow(700, 100, 200, 200);
+    ASSERT_NE(other, 0u);
+    const Window window = x.FindWindow(kTitle);
+    ASSERT_NE(window, 0u);
+    x.Focus(window);
+    int startX = 0, startY = 0;
+    ASSERT_TRUE(FishBox(x, &startX, &startY));
+    ASSERT_EQ(x.Xdotool({"keydown", "Right"}), 0);
+    // Held, Right turns the fish around its orbit.
+    ASSERT_TRUE(WaitUntil([&] {
+        int fx = 0, fy = 0;
+        return FishBox(x, &fx, &fy) && (fx != startX || fy != startY);
+    }));
+    // The player turns to another window, where Right goes up in the end.
+    x.Focus(other);
+    // The fish comes to rest: the same place on ten screens in a row.
+    int lastX = -1, lastY = -1, same = 0;
+    const bool rests = WaitUntil(
+        [&] {
+            int fx = 0, fy = 0;
+            if (!FishBox(x, &fx, &fy)) {
+                return false;
+            }
+            same = fx == lastX && fy == lastY ? same + 1 : 0;
+            lastX = fx;
+            lastY = fy;
+            return same >= 10;
+        },
+        30.0);
+    x.Xdotool({"keyup", "Right"});
+    EXPECT_TRUE(rests) << "the fish still turns: Right is stuck down";
+}
+
 TEST_F(GameEndToEnd, ClosingTheWindowEndsWithZero) {
     StartOnTitle();
     x.RequestClose(x.FindWindow(kTitle));

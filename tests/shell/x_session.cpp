@@ -412,3 +412,20 @@ bool XSession::HasNetWmState(Window window, const char* state) const {
     XFree(data);
     return found;
 }
+
+Window XSession::OpenWindow(int x, int y, int width, int height) const {
+    const Window window =
+        XCreateSimpleWindow(x_, DefaultRootWindow(x_), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, 0, 0);
+    if (window == 0) {
+        return 0;
+    }
+    XMapRaised(x_, window);
+    XSync(x_, False);
+    return window;
+}
+
+void XSession::Focus(Window window) const {
+    XSetInputFocus(x_, window, RevertToPointerRoot, CurrentTime);
+    XSync(x_, False);
+}

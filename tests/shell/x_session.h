@@ -58,6 +58,10 @@ class XSession {
     void RequestClose(Window window) const;
     // xdotool with the arguments; its exit status.
     int Xdotool(const std::vector<std::string>& args) const;
+    // A plain window of another client, mapped at that place. 0 on failure.
+    Window OpenWindow(int x, int y, int width, int height) const;
+    // Gives the window the keyboard, as a window manager does on a click.
+    void Focus(Window window) const;
     // Adds a 640 x 480 mode to the server's screen output.
     bool AddMode640x480() const;
 
