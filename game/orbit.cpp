@@ -25,6 +25,16 @@ bool MoveAllowed(std::uint8_t& latch, std::uint32_t& lastMoveTime, std::uint32_t
 void BuildOrbitTable() {
     constexpr double centreX = kPlayfieldWidth / 2;
     constexpr double centreY = kPlayfieldHeight / 2;
+    // Each degree's cosine and sine once, not once per ring: the same
+    // doubles go into the same products, so every point stays where it was.
+    static double cosines[kDegreeCount];
+    static double sines[kDegreeCount];
+    for (int d = 0; d < kDegreeCount; ++d) {
+        // 3.14 for pi, as the playfield's orbits have always been drawn.
+        const double a = static_cast<double>(2 * d) * 3.14 / 360.0;
+        cosines[d] = std::cos(a);
+        sines[d] = std::sin(a);
+    }
     for (int r = 0; r < kRingCount; ++r) {
         // Single precision on purpose: the ring radii the game was tuned with
         // (75 for ring 30, 19 for ring 45) come out of float arithmetic.
@@ -32,11 +42,9 @@ void BuildOrbitTable() {
         const float scaled = (1.0f - shrink) * 190.0f;
         const double radius = static_cast<double>(static_cast<std::int32_t>(scaled));
         for (int d = 0; d < kDegreeCount; ++d) {
-            // 3.14 for pi, as the playfield's orbits have always been drawn.
-            const double a = static_cast<double>(2 * d) * 3.14 / 360.0;
             OrbitPoint& point = gameWorld.orbitTable.points[r * kDegreeCount + d];
-            point.x = static_cast<std::int32_t>(std::cos(a) * radius + centreX);
-            point.y = static_cast<std::int32_t>(std::sin(a) * radius + centreY);
+            point.x = static_cast<std::int32_t>(cosines[d] * radius + centreX);
+            point.y = static_cast<std::int32_t>(sines[d] * radius + centreY);
         }
     }
 }

@@ -51,6 +51,12 @@ bool InitGame(KeyTable* keys, std::uint32_t seed) {
     for (int sprite = 0; sprite < SpriteCount; ++sprite) {
         frameArt.spriteSurfaces[sprite].CreateTexture(&frameArt.spriteTextures[sprite]);
     }
+    // The textures hold the pictures now, and nothing reads their pixels
+    // again (a new window loads them anew); the lives label keeps its
+    // surface, which it redraws.
+    for (ImageSurface* surface : kPictureSurfaces) {
+        surface->Release();
+    }
 
     OpenSoundEffects();
     BuildOrbitTable();
