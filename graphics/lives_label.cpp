@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/game_world.h"
+#include "graphics/frame_art.h"
 #include "graphics/text_block.h"
 #include "platform/canvas.h"
 
@@ -17,11 +18,11 @@ constexpr int kLabelFontHeight = 16;
 // The name of another picture's texture is never deleted, even when the
 // label's name is left over from an earlier rendering context.
 bool NameOfAnotherPicture(std::uint32_t name) {
-    if (name == gameWorld.titleTexture || name == gameWorld.gameOverTexture ||
-        name == gameWorld.completedTexture) {
+    if (name == frameArt.titleTexture || name == frameArt.gameOverTexture ||
+        name == frameArt.completedTexture) {
         return true;
     }
-    for (std::uint32_t sprite : gameWorld.spriteTextures) {
+    for (std::uint32_t sprite : frameArt.spriteTextures) {
         if (name == sprite) {
             return true;
         }
@@ -30,17 +31,17 @@ bool NameOfAnotherPicture(std::uint32_t name) {
 }
 
 void DeletePreviousLabelTexture() {
-    const GLuint name = gameWorld.livesTexture;
+    const GLuint name = frameArt.livesTexture;
     if (name != 0 && !NameOfAnotherPicture(name) && glIsTexture(name)) {
         glDeleteTextures(1, &name);
     }
-    gameWorld.livesTexture = 0;
+    frameArt.livesTexture = 0;
 }
 
 } // namespace
 
 void DrawLivesLabel(bool createTexture) {
-    ImageSurface& surface = gameWorld.livesSurface;
+    ImageSurface& surface = frameArt.livesSurface;
     if (gameWorld.lives < 1 || surface.memoryDC == nullptr) {
         return;
     }
@@ -62,9 +63,9 @@ void DrawLivesLabel(bool createTexture) {
 
     if (createTexture) {
         DeletePreviousLabelTexture();
-        surface.CreateTexture(&gameWorld.livesTexture);
+        surface.CreateTexture(&frameArt.livesTexture);
     } else {
-        glBindTexture(GL_TEXTURE_2D, gameWorld.livesTexture);
+        glBindTexture(GL_TEXTURE_2D, frameArt.livesTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface.width, surface.height, 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, surface.pixels);
     }

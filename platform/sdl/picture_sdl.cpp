@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/canvas.h"
-#include "platform/sdl/canvas_records_sdl.h"
 #include "platform/picture.h"
+#include "platform/sdl/canvas_records_sdl.h"
 
 struct Picture {
     SDL_Surface* surface; // ARGB8888: bytes blue, green, red, alpha

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl/key_codes_sdl.h"
 #include "platform/posix/process_posix.h"
 #include "platform/posix/toggle_signal_posix.h"
+#include "platform/sdl/key_codes_sdl.h"
 
 struct NativeSurface {
     NativeWindow* window;

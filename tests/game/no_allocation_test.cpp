@@ -37,9 +37,9 @@ TEST_F(NoAllocationTest, ThousandsOfFullPlayingFramesAllocateNothing) {
     const std::uint32_t start = 100000;
     StartNewGame(start);
     gameWorld.lives = 1000000; // the game must not end for want of lives
-    Hold(VK_SPACE);
-    Hold(VK_DOWN);
-    Hold(VK_LEFT);
+    Hold(kKeySpace);
+    Hold(kKeyDown);
+    Hold(kKeyLeft);
     RefillSlots(0);
 
     constexpr int kFrames = 40000;
@@ -52,8 +52,8 @@ TEST_F(NoAllocationTest, ThousandsOfFullPlayingFramesAllocateNothing) {
         stepsRun += gameWorld.lastStepTime == now ? 1 : 0;
         RefillSlots(static_cast<std::uint32_t>(frame));
         if (frame % 500 == 0) {
-            Hold(VK_DOWN, frame % 1000 == 0); // Up and Down take turns
-            Hold(VK_UP, frame % 1000 != 0);
+            Hold(kKeyDown, frame % 1000 == 0); // Up and Down take turns
+            Hold(kKeyUp, frame % 1000 != 0);
         }
     }
     const std::size_t allocations = StopCountingAllocations();

@@ -215,14 +215,14 @@ TEST_F(StepTest, TwoContactsWithOneLifeLeftEndAtMinusOne) {
     // Each contact that leaves no life sets the clear colour and restarts
     // the game-over sound before its own lose-life sound.
     EXPECT_EQ(RecordedCalls(),
-              (std::vector<Outcall>{ClearColorCall(0), SoundCall(GameOverSound, 0),
-                                    SoundCall(LoseLifeSound, 0), ClearColorCall(-1),
+              (std::vector<Outcall>{ScreenCall(GameOver, 0), SoundCall(GameOverSound, 0),
+                                    SoundCall(LoseLifeSound, 0), ScreenCall(GameOver, -1),
                                     SoundCall(GameOverSound, -1), SoundCall(LoseLifeSound, -1)}));
 }
 
 TEST_F(StepTest, FiringPlacesShotAtPlayersRightEdgeInLowestFreeSlot) {
     PlaceShot(0, 10, 10);
-    Hold(VK_SPACE);
+    Hold(kKeySpace);
     UpdateFiring(5000);
     ASSERT_EQ(gameWorld.shotActive[1], 1);
     EXPECT_EQ(gameWorld.shots[1].x, 319 + 64);
@@ -233,7 +233,7 @@ TEST_F(StepTest, FiringPlacesShotAtPlayersRightEdgeInLowestFreeSlot) {
 }
 
 TEST_F(StepTest, HeldSpaceFiresAgainOnlyAfterMoreThanEightHundredMs) {
-    Hold(VK_SPACE);
+    Hold(kKeySpace);
     UpdateFiring(5000);
     UpdateFiring(5800);
     EXPECT_EQ(gameWorld.shotActive[1], 0);
@@ -246,7 +246,7 @@ TEST_F(StepTest, AllShotsInFlightRestartsWaitWithoutShotOrSound) {
     for (int j = 0; j < kShotSlots; ++j) {
         PlaceShot(j, 100, 10 * j);
     }
-    Hold(VK_SPACE);
+    Hold(kKeySpace);
     UpdateFiring(5000);
     EXPECT_TRUE(RecordedSounds().empty());
     EXPECT_EQ(gameWorld.lastFireTime, 5000u);

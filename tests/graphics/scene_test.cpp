@@ -8,6 +8,7 @@
 
 #include "game/game_world.h"
 #include "game/orbit.h"
+#include "graphics/frame_art.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
 #include "platform/testing/gl_offscreen.h"
@@ -82,7 +83,7 @@ class SceneTest : public ::testing::Test {
             ImageSurface* surface;
             std::uint32_t* texture;
         };
-        GameWorld& w = gameWorld;
+        FrameArt& w = frameArt;
         const Asset assets[] = {
             {"fish.bmp", 64, 32, kFish, &w.spriteSurfaces[FishSprite],
              &w.spriteTextures[FishSprite]},
@@ -114,19 +115,19 @@ class SceneTest : public ::testing::Test {
         w.spriteSurfaces[SeastarSprite].CreateTexture(&w.spriteTextures[SeastarSprite]);
 
         ASSERT_TRUE(w.livesSurface.CreateBlank());
-        w.lives = 5;
+        gameWorld.lives = 5;
         DrawLivesLabel(true);
         BuildOrbitTable();
     }
 
     static void TearDownTestSuite() {
-        for (ImageSurface& s : gameWorld.spriteSurfaces) {
+        for (ImageSurface& s : frameArt.spriteSurfaces) {
             s.Release();
         }
-        gameWorld.titleSurface.Release();
-        gameWorld.gameOverSurface.Release();
-        gameWorld.completedSurface.Release();
-        gameWorld.livesSurface.Release();
+        frameArt.titleSurface.Release();
+        frameArt.gameOverSurface.Release();
+        frameArt.completedSurface.Release();
+        frameArt.livesSurface.Release();
         CloseOffscreenGlContext();
     }
 

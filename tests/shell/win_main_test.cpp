@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include "game/game_world.h"
+#include "game/outcalls.h"
+#include "platform/null/window_null.h"
+#include "shell/gl_window.h"
 #include "shell/win_main.h"
 #include "shell/window_proc.h"
 #include "tests/shell/fixture_files.h"
-#include "platform/null/window_null.h"
 
 namespace {
 
@@ -212,6 +214,7 @@ using WinMainDeathTest = WinMainTest;
 
 TEST_F(WinMainDeathTest, EscapeOnTheTitleInFullScreenEndsWithOneAndPutsTheDisplayBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    gameOutcalls.quit = QuitProgram;
     scripted.scripts = {
         {kToggle},
         {kPaint, {kMsgKeyDown, 27, 0}, kPaint, {kMsgKeyUp, 27, 0}, kPaint, kPaint, kClose}};

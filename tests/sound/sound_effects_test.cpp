@@ -67,9 +67,9 @@ class SoundEffectsTest : public ::testing::Test {
     void ExpectOnlyOpened(SoundId opened) {
         for (int sound = 0; sound < SoundCount; ++sound) {
             if (sound == opened) {
-                EXPECT_NE(gameWorld.sounds[sound], 0u) << "sound " << sound;
+                EXPECT_NE(soundBank.sounds[sound], 0u) << "sound " << sound;
             } else {
-                EXPECT_EQ(gameWorld.sounds[sound], 0u) << "sound " << sound;
+                EXPECT_EQ(soundBank.sounds[sound], 0u) << "sound " << sound;
             }
         }
     }
@@ -200,7 +200,7 @@ TEST_F(SoundEffectsTest, WithoutADeviceEveryHandleIsZeroAndPlayingDoesNothing) {
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
         OpenSoundEffects();
         for (int sound = 0; sound < SoundCount; ++sound) {
-            EXPECT_EQ(gameWorld.sounds[sound], 0u) << "sound " << sound;
+            EXPECT_EQ(soundBank.sounds[sound], 0u) << "sound " << sound;
             PlaySoundEffect(static_cast<SoundId>(sound));
         }
     }
@@ -217,7 +217,7 @@ TEST_F(SoundEffectsTest, OpeningAgainReplacesEveryStream) {
     for (int rebuild = 0; rebuild < 3; ++rebuild) {
         OpenSoundEffects();
         for (int sound = 0; sound < SoundCount; ++sound) {
-            EXPECT_NE(gameWorld.sounds[sound], 0u) << "rebuild " << rebuild << " sound " << sound;
+            EXPECT_NE(soundBank.sounds[sound], 0u) << "rebuild " << rebuild << " sound " << sound;
         }
     }
     const std::vector<StereoFrame> replaced = Constant(kRate / 20, 777);
