@@ -129,7 +129,7 @@ CanvasFont* CanvasCreateFont(int height, int weight, const char* faceName) {
         return nullptr;
     }
     HFONT font = CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, faceName);
     return reinterpret_cast<CanvasFont*>(font);
 }
@@ -163,14 +163,17 @@ bool CanvasTextExtent(CanvasDC* dc, const char* text, int count, int* width, int
         return false;
     }
     SIZE size{};
-    if (!GetTextExtentPoint32A(ToHdc(dc), count > 0 ? text : "", count, &size)) {
+    TEXTMETRICA metrics{};
+    // The cell from the font's metrics: an empty string's extent has none.
+    if (!GetTextExtentPoint32A(ToHdc(dc), count > 0 ? text : "", count, &size) ||
+        !GetTextMetricsA(ToHdc(dc), &metrics)) {
         return false;
     }
     if (width != nullptr) {
         *width = static_cast<int>(size.cx);
     }
     if (height != nullptr) {
-        *height = static_cast<int>(size.cy);
+        *height = static_cast<int>(metrics.tmHeight);
     }
     return true;
 }

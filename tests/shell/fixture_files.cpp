@@ -1,10 +1,11 @@
 #include "tests/shell/fixture_files.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -124,25 +125,28 @@ bool WriteFixturePictures(const std::string& dir, const char* skip) {
 }
 
 std::string MakeTempDir(const char* tag) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/gyre_" + tag + "_XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    return mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
+    // std::filesystem rather than mkdtemp, so that the Windows build has it.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return std::string();
+    }
+    const auto seed = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    for (unsigned long long attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            base / ("gyre_" + std::string(tag) + "_" + std::to_string(seed + attempt * 7919u));
+        if (std::filesystem::create_directory(candidate, error) && !error) {
+            return candidate.string();
+        }
+    }
+    return std::string();
 }
 
 void RemoveDir(const std::string& dir) {
     if (dir.empty()) {
         return;
     }
-    DIR* d = opendir(dir.c_str());
-    if (d != nullptr) {
-        while (dirent* entry = readdir(d)) {
-            if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-                unlink((dir + "/" + entry->d_name).c_str());
-            }
-        }
-        closedir(d);
-    }
-    rmdir(dir.c_str());
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
 }
