@@ -50,13 +50,11 @@ void DrawLivesLabel(bool createTexture) {
 
     surface.Fill(kLabelBackground);
 
-    CanvasFont* font = CanvasCreateFont(kLabelFontHeight, 0, "Arial");
-    CanvasFont* previous = surface.font;
-    surface.font = font;
-    // Selecting the new font deselects the old one, which may then go.
-    CanvasSelectFont(surface.memoryDC, font);
-    if (previous != nullptr && previous != font) {
-        CanvasDeleteFont(previous);
+    // One font for the surface's life: finding and opening a face costs far
+    // more than the label, and a lost life must not allocate.
+    if (surface.font == nullptr) {
+        surface.font = CanvasCreateFont(kLabelFontHeight, 0, "Arial");
+        CanvasSelectFont(surface.memoryDC, surface.font);
     }
     CanvasSetTextColor(surface.memoryDC, kLabelTextColor);
     surface.RenderText(TextBlock{text});
@@ -65,9 +63,11 @@ void DrawLivesLabel(bool createTexture) {
         DeletePreviousLabelTexture();
         surface.CreateTexture(&frameArt.livesTexture);
     } else {
+        // The texture keeps its size and format, so its storage is refilled
+        // in place rather than made anew.
         glBindTexture(GL_TEXTURE_2D, frameArt.livesTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface.width, surface.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, surface.pixels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface.width, surface.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, surface.pixels);
     }
 }
 

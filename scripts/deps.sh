@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run ("play") or
-# also to test ("test"), when any of them is missing. Waits for a dpkg lock
-# another installer holds.
+# also to test ("test"), when any of them is missing.
 set -euo pipefail
 
 build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
   libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libfontconfig1-dev libgl-dev
   libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core)
 test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils x11-apps xfonts-base imagemagick sox
-  g++-mingw-w64-x86-64-posix wine wine64 pulseaudio pulseaudio-utils zip unzip)
+  clang-format g++-mingw-w64-x86-64-posix wine wine64 pulseaudio pulseaudio-utils zip unzip)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-play}" == test ]]; then
@@ -29,5 +28,8 @@ if [[ $(id -u) -ne 0 ]]; then
   sudo=(sudo)
 fi
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"
+# Another package manager (an unattended upgrade on a fresh machine) may
+# hold the lock for a while: wait for it rather than fail.
+apt=(apt-get -o DPkg::Lock::Timeout=900)
+"${sudo[@]}" "${apt[@]}" update -qq
+"${sudo[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

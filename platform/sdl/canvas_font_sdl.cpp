@@ -11,6 +11,16 @@
 #include "platform/sdl/canvas_font_sdl.h"
 #include "platform/sdl/canvas_records_sdl.h"
 
+// A glyph's coverage as FreeType rendered it once: 0 to 255 per pixel,
+// rows top first, placed against the pen and the baseline.
+struct GlyphImage {
+    int left;
+    int top;
+    int width;
+    int rows;
+    std::uint8_t* coverage; // width * rows bytes; null for an empty glyph
+};
+
 struct CanvasFont {
     FT_Face face;
     int cellHeight; // ascent + descent in pixels
@@ -18,6 +28,8 @@ struct CanvasFont {
     int selections;
     int advance[256];
     std::uint8_t advanceKnown[256];
+    GlyphImage glyphs[256];
+    std::uint8_t glyphKnown[256];
 };
 
 namespace {
@@ -156,29 +168,61 @@ void FillRect(CanvasBitmap* bitmap, long left, long top, long right, long bottom
     }
 }
 
-// Blends the glyph in the face's slot with its origin at (penX, baseline).
-void DrawGlyph(CanvasBitmap* bitmap, const FT_GlyphSlot slot, long penX, long baseline,
-               std::uint32_t colorRef) {
+// Renders c once and keeps its coverage, so that later text output of it
+// allocates nothing; false when the face cannot render it.
+bool CacheGlyph(CanvasFont* font, unsigned char c) {
+    if (font->glyphKnown[c]) {
+        return true;
+    }
+    if (!LoadGlyph(font, c, true)) {
+        return false;
+    }
+    const FT_GlyphSlot slot = font->face->glyph;
     const FT_Bitmap& glyph = slot->bitmap;
-    const long left = penX + slot->bitmap_left;
-    const long top = baseline - slot->bitmap_top;
-    for (unsigned row = 0; row < glyph.rows; ++row) {
-        const long y = top + static_cast<long>(row);
+    GlyphImage image{slot->bitmap_left, slot->bitmap_top, static_cast<int>(glyph.width),
+                     static_cast<int>(glyph.rows), nullptr};
+    if (image.width > 0 && image.rows > 0) {
+        image.coverage = static_cast<std::uint8_t*>(std::malloc(
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.rows)));
+        if (image.coverage == nullptr) {
+            return false;
+        }
+        for (int row = 0; row < image.rows; ++row) {
+            const unsigned char* source = glyph.buffer + static_cast<long>(row) * glyph.pitch;
+            std::uint8_t* target = image.coverage + static_cast<long>(row) * image.width;
+            for (int column = 0; column < image.width; ++column) {
+                unsigned coverage = 0;
+                if (glyph.pixel_mode == FT_PIXEL_MODE_MONO) {
+                    coverage = (source[column >> 3] & (0x80u >> (column & 7))) ? 255u : 0u;
+                } else if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                    coverage = source[column];
+                }
+                target[column] = static_cast<std::uint8_t>(coverage);
+            }
+        }
+    }
+    font->glyphs[c] = image;
+    font->glyphKnown[c] = 1;
+    return true;
+}
+
+// Blends the kept glyph with its origin at (penX, baseline).
+void DrawGlyph(CanvasBitmap* bitmap, const GlyphImage& glyph, long penX, long baseline,
+               std::uint32_t colorRef) {
+    const long left = penX + glyph.left;
+    const long top = baseline - glyph.top;
+    for (int row = 0; row < glyph.rows; ++row) {
+        const long y = top + row;
         if (y < 0 || y >= bitmap->height) {
             continue;
         }
-        const unsigned char* source = glyph.buffer + static_cast<long>(row) * glyph.pitch;
-        for (unsigned column = 0; column < glyph.width; ++column) {
-            const long x = left + static_cast<long>(column);
+        const std::uint8_t* source = glyph.coverage + static_cast<long>(row) * glyph.width;
+        for (int column = 0; column < glyph.width; ++column) {
+            const long x = left + column;
             if (x < 0 || x >= bitmap->width) {
                 continue;
             }
-            unsigned coverage = 0;
-            if (glyph.pixel_mode == FT_PIXEL_MODE_MONO) {
-                coverage = (source[column >> 3] & (0x80u >> (column & 7u))) ? 255u : 0u;
-            } else if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                coverage = source[column];
-            }
+            const unsigned coverage = source[column];
             if (coverage != 0) {
                 PaintPixel(CanvasPixelAt(bitmap, static_cast<int>(x), static_cast<int>(y)),
                            colorRef, coverage);
@@ -224,6 +268,12 @@ CanvasFont* CanvasCreateFont(int height, int weight, const char* faceName) {
     }
     font->cellHeight = static_cast<int>(cell);
     font->ascent = static_cast<int>((winAscent * cell + cellUnits / 2) / cellUnits);
+    // Printable ASCII up front: the game's own texts then draw without
+    // allocating, the lives label in a playing frame among them.
+    for (int c = 0x20; c < 0x7F; ++c) {
+        CacheGlyph(font, static_cast<unsigned char>(c));
+        AdvanceOf(font, static_cast<unsigned char>(c));
+    }
     return font;
 }
 
@@ -254,6 +304,9 @@ void CanvasDeleteFont(CanvasFont* font) {
     // stand in for.
     if (font == nullptr || font->selections > 0) {
         return;
+    }
+    for (GlyphImage& glyph : font->glyphs) {
+        std::free(glyph.coverage);
     }
     FT_Done_Face(font->face);
     std::free(font);
@@ -295,8 +348,8 @@ bool CanvasTextOut(CanvasDC* dc, int x, int y, const char* text, int count) {
     pen = x;
     for (int i = 0; i < count; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (LoadGlyph(font, c, true)) {
-            DrawGlyph(bitmap, font->face->glyph, pen, baseline, dc->textColor);
+        if (CacheGlyph(font, c)) {
+            DrawGlyph(bitmap, font->glyphs[c], pen, baseline, dc->textColor);
         }
         pen += AdvanceOf(font, c);
     }

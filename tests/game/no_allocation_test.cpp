@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,24 @@ void RefillSlots(std::uint32_t frame) {
             gameWorld.enemyActive[i] = 1;
         }
     }
+}
+
+// A counter that missed a way of allocating would make the test below say
+// nothing.
+TEST(AllocationCounter, SeesEveryWayOfAllocating) {
+    // Kept where the optimiser cannot see them unused.
+    static void* volatile kept[3];
+    StartCountingAllocations();
+    kept[0] = std::malloc(16);
+    kept[1] = std::calloc(4, 4);
+    kept[0] = std::realloc(kept[0], 4096);
+    int* c = new int(3);
+    kept[2] = c;
+    const std::size_t counted = StopCountingAllocations();
+    delete c;
+    std::free(kept[0]);
+    std::free(kept[1]);
+    EXPECT_EQ(counted, 4u);
 }
 
 TEST_F(NoAllocationTest, ThousandsOfFullPlayingFramesAllocateNothing) {

@@ -2,13 +2,16 @@
 
 #include "platform/gl.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "game/game_world.h"
 #include "graphics/frame_art.h"
 #include "graphics/lives_label.h"
+#include "graphics/text_block.h"
 #include "platform/testing/gl_offscreen.h"
+#include "tests/support/alloc_counter.h"
 
 namespace {
 
@@ -113,6 +116,39 @@ TEST_F(LivesLabelTest, ReplacedFontsAreGivenBack) {
     }
     int rightmost = 0;
     EXPECT_GT(CheckLabelPixels(&rightmost), 0);
+}
+
+// A lost life redraws the label inside a playing frame, which must not
+// allocate: the font and the text's scratch bitmap stay, and the texture is
+// refilled in place. Only the GL driver may take memory for itself inside
+// the upload.
+TEST_F(LivesLabelTest, ALostLifeRedrawsWithoutAllocating) {
+    gameWorld.lives = 300;
+    DrawLivesLabel(true);
+    const CanvasFont* font = frameArt.livesSurface.font;
+
+    constexpr int kRedraws = 299;
+    StartCountingAllocations();
+    for (int lives = kRedraws; lives >= 1; --lives) {
+        char text[16];
+        std::snprintf(text, sizeof text, "Lives: %d", lives);
+        frameArt.livesSurface.Fill(RgbaColor{0, 0, 64, 255});
+        frameArt.livesSurface.RenderText(TextBlock{text});
+    }
+    const std::size_t byText = StopCountingAllocations();
+    EXPECT_EQ(byText, 0u) << "the label's text";
+
+    StartCountingAllocations(AllocationScope::OutsideGlDriver);
+    for (int lives = kRedraws; lives >= 1; --lives) {
+        gameWorld.lives = lives;
+        DrawLivesLabel(false);
+    }
+    const std::size_t byRedraw = StopCountingAllocations();
+    EXPECT_EQ(byRedraw, 0u) << "the whole redraw, outside the GL driver";
+    EXPECT_EQ(frameArt.livesSurface.font, font);
+    int rightmost = 0;
+    EXPECT_GT(CheckLabelPixels(&rightmost), 0);
+    EXPECT_LT(rightmost, 49) << "\"Lives: 1\" is narrower than \"Lives: 300\"";
 }
 
 TEST(ClearColourTest, IsDarkBlue) {

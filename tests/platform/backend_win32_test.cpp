@@ -12,7 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/picture.h"
 #include "platform/window.h"
-#include "tests/graphics/temp_dir.h"
+#include "tests/support/test_files.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "game/game_files.h"
 #include "game/game_world.h"
 #include "game/outcalls.h"
 #include "platform/null/window_null.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+constexpr const char* kTitle = kWindowTitle;
 
 // Runs in a folder of fixture pictures, back in the old folder afterwards.
 class WinMainTest : public ::testing::Test {
@@ -120,7 +121,7 @@ TEST_F(WinMainTest, WindowedCycleCreatesShowsAndClosesWithZero) {
 }
 
 TEST_F(WinMainTest, MissingPictureEndsBeforeAnyFrameWithoutMessage) {
-    ASSERT_EQ(unlink("gamecompleted.bmp"), 0);
+    ASSERT_EQ(unlink(kPictureFiles[CompletedPicture].fileName), 0);
     scripted.scripts = {{kPaint, kClose}};
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(Messages().empty());

@@ -130,7 +130,7 @@ int RunCommand(const std::vector<std::string>& argv, const std::string& display)
     return ExitCodeOf(status);
 }
 
-int Screenshot::Count(Rgb color, int left, int top, int right, int bottom) const {
+int Screenshot::Count(PixelRgb color, int left, int top, int right, int bottom) const {
     int count = 0;
     for (int py = top; py < bottom; ++py) {
         for (int px = left; px < right; ++px) {
@@ -140,7 +140,7 @@ int Screenshot::Count(Rgb color, int left, int top, int right, int bottom) const
     return count;
 }
 
-bool Screenshot::Bounds(Rgb color, int* left, int* top, int* right, int* bottom) const {
+bool Screenshot::Bounds(PixelRgb color, int* left, int* top, int* right, int* bottom) const {
     bool any = false;
     for (int py = y; py < y + height; ++py) {
         for (int px = x; px < x + width; ++px) {
@@ -232,8 +232,8 @@ Screenshot XSession::Shoot(int left, int top, int width, int height) const {
         for (int px = 0; px < width; ++px) {
             const unsigned long p = XGetPixel(image, px, py);
             shot.pixels[static_cast<std::size_t>(py * width + px)] = {
-                static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                static_cast<int>(p & 0xFF)};
+                static_cast<std::uint8_t>((p >> 16) & 0xFF),
+                static_cast<std::uint8_t>((p >> 8) & 0xFF), static_cast<std::uint8_t>(p & 0xFF)};
         }
     }
     XDestroyImage(image);

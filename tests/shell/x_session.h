@@ -10,14 +10,7 @@
 #include <sys/types.h>
 #include <vector>
 
-struct Rgb {
-    int red;
-    int green;
-    int blue;
-    bool operator==(const Rgb& other) const {
-        return red == other.red && green == other.green && blue == other.blue;
-    }
-};
+#include "tests/support/test_files.h"
 
 // Polls until done() holds or seconds pass; true when it held.
 bool WaitUntil(const std::function<bool()>& done, double seconds = 60.0);
@@ -31,15 +24,15 @@ struct Screenshot {
     int y = 0;
     int width = 0;
     int height = 0;
-    std::vector<Rgb> pixels; // row-major from the top-left
+    std::vector<PixelRgb> pixels; // row-major from the top-left
 
-    Rgb At(int px, int py) const {
+    PixelRgb At(int px, int py) const {
         return pixels[static_cast<std::size_t>((py - y) * width + (px - x))];
     }
     // How many pixels within a rectangle are exactly this colour.
-    int Count(Rgb color, int left, int top, int right, int bottom) const;
+    int Count(PixelRgb color, int left, int top, int right, int bottom) const;
     // The bounding box of the pixels of that colour; false when there are none.
-    bool Bounds(Rgb color, int* left, int* top, int* right, int* bottom) const;
+    bool Bounds(PixelRgb color, int* left, int* top, int* right, int* bottom) const;
 };
 
 class XSession {
