@@ -12,10 +12,10 @@ host=$root/build/test
 
 scripts/deps.sh test
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DGYRE_PLATFORM=win32 \
-  -DCMAKE_BUILD_TYPE=Release -DGYRE_BENCH=OFF >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DGYRE_BENCH=OFF -DGYRE_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 # The Linux side of the end-to-end tests, in the host test build.
-cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Debug -DGYRE_SANITIZE=ON >/dev/null
+cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Debug -DGYRE_SANITIZE=ON -DGYRE_WERROR=ON >/dev/null
 cmake --build "$host" -j"$(nproc)" --target wine_e2e_tests
 
 # Made once per build folder; every run after that reuses it.

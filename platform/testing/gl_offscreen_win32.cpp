@@ -27,9 +27,9 @@ bool MakeWindow(int width, int height) {
     if (RegisterClassExA(&wc) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         return false;
     }
-    offscreenWindow = CreateWindowExA(0, kClassName, "offscreen",
-                                      WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width,
-                                      height, nullptr, nullptr, instance, nullptr);
+    offscreenWindow =
+        CreateWindowExA(0, kClassName, "offscreen", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0,
+                        0, width, height, nullptr, nullptr, instance, nullptr);
     if (offscreenWindow == nullptr) {
         return false;
     }

@@ -7,9 +7,9 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <ole2.h>
 #include <olectl.h>
+#include <windows.h>
 
 #include <cctype>
 
@@ -54,8 +54,8 @@ IPicture* LoadOlePicture(const char* fullPath) {
         return nullptr;
     }
     IPicture* picture = nullptr;
-    const HRESULT loaded = OleLoadPicturePath(wide, nullptr, 0, 0, IID_IPicture,
-                                              reinterpret_cast<void**>(&picture));
+    const HRESULT loaded =
+        OleLoadPicturePath(wide, nullptr, 0, 0, IID_IPicture, reinterpret_cast<void**>(&picture));
     if (FAILED(loaded)) {
         return nullptr;
     }

@@ -110,7 +110,8 @@ LRESULT CALLBACK Trampoline(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     // WM_CREATE's CREATESTRUCT starts with lpCreateParams, which is what a
     // WindowCreateRecord holds.
-    return static_cast<LRESULT>(ws.procedure(ToNative(hwnd), message, static_cast<std::uintptr_t>(wParam),
+    return static_cast<LRESULT>(ws.procedure(ToNative(hwnd), message,
+                                             static_cast<std::uintptr_t>(wParam),
                                              static_cast<std::intptr_t>(lParam)));
 }
 
@@ -120,8 +121,8 @@ void WriteToStderr(const char* caption, const char* text) {
     if (length <= 0) {
         return;
     }
-    const DWORD size = static_cast<DWORD>(length < static_cast<int>(sizeof line) ? length
-                                                                                  : static_cast<int>(sizeof line) - 1);
+    const DWORD size = static_cast<DWORD>(
+        length < static_cast<int>(sizeof line) ? length : static_cast<int>(sizeof line) - 1);
     DWORD written = 0;
     HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
     if (err != nullptr && err != INVALID_HANDLE_VALUE) {
@@ -193,9 +194,9 @@ NativeWindow* PlatformCreateWindow(std::uint32_t exStyle, const char* className,
         return nullptr;
     }
     // An OpenGL window must not draw over its children or siblings.
-    HWND hwnd = CreateWindowExA(exStyle, className, title,
-                                style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y, width, height,
-                                nullptr, nullptr, InstanceOf(instance), createParam);
+    HWND hwnd =
+        CreateWindowExA(exStyle, className, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y,
+                        width, height, nullptr, nullptr, InstanceOf(instance), createParam);
     return ToNative(hwnd);
 }
 
@@ -228,9 +229,8 @@ void* PlatformGetWindowUserData(NativeWindow* window) {
 
 std::intptr_t PlatformDefaultWindowProc(NativeWindow* window, std::uint32_t message,
                                         std::uintptr_t wParam, std::intptr_t lParam) {
-    return static_cast<std::intptr_t>(DefWindowProcA(ToHwnd(window), message,
-                                                     static_cast<WPARAM>(wParam),
-                                                     static_cast<LPARAM>(lParam)));
+    return static_cast<std::intptr_t>(DefWindowProcA(
+        ToHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
 }
 
 NativeSurface* PlatformGetSurface(NativeWindow* window) {
@@ -345,8 +345,9 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
     if (!PeekMessageA(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
         return false;
     }
-    *message = WindowMessage{ToNative(msg.hwnd), msg.message, static_cast<std::uintptr_t>(msg.wParam),
-                             static_cast<std::intptr_t>(msg.lParam)};
+    *message =
+        WindowMessage{ToNative(msg.hwnd), msg.message, static_cast<std::uintptr_t>(msg.wParam),
+                      static_cast<std::intptr_t>(msg.lParam)};
     return true;
 }
 

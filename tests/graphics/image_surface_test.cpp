@@ -5,8 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <string>
+#include <system_error>
 
 #include "graphics/image_surface.h"
 #include "platform/testing/gl_offscreen.h"
@@ -241,11 +241,16 @@ TEST_F(SurfaceTest, MissingOrUnreadableFilesFailAndLeaveTheSurfaceEmpty) {
     MakeDirectory("folder.bmp");
 
     const char* names[] = {
-        "no_such_file.bmp", "garbage.bmp", "empty.bmp", "folder.bmp", "http://localhost/whole.bmp",
+        "no_such_file.bmp",
+        "garbage.bmp",
+        "empty.bmp",
+        "folder.bmp",
+        "http://localhost/whole.bmp",
 #ifndef _WIN32
         // OLE's decoder takes some truncated files; on Windows these wait for
         // the header checks that run before it.
-        "short_pixels.bmp", "short_header.bmp",
+        "short_pixels.bmp",
+        "short_header.bmp",
 #endif
     };
     for (const char* name : names) {

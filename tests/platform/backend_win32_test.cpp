@@ -75,8 +75,8 @@ TEST(GdiTextTest, LabelTextsMeasureAsOnWindows) {
     for (const auto& c : cases) {
         int width = 0;
         int height = 0;
-        ASSERT_TRUE(CanvasTextExtent(dc, c.text, static_cast<int>(std::strlen(c.text)), &width,
-                                     &height));
+        ASSERT_TRUE(
+            CanvasTextExtent(dc, c.text, static_cast<int>(std::strlen(c.text)), &width, &height));
         EXPECT_EQ(width, c.width) << c.text;
         EXPECT_EQ(height, 16) << c.text;
     }
@@ -160,8 +160,7 @@ TEST(OlePictureTest, MissingBrokenAndRemotePicturesAreRefused) {
     std::fclose(file);
 
     const std::string cases[] = {
-        Absolute(dir, "no_such_file.bmp"), Absolute(dir, "huge.bmp"),
-        Absolute(dir, "garbage.bmp"),
+        Absolute(dir, "no_such_file.bmp"), Absolute(dir, "huge.bmp"), Absolute(dir, "garbage.bmp"),
         // Names OLE would fetch from elsewhere are never fetched.
         "http://127.0.0.1:9/good.bmp", "\\\\127.0.0.1\\share\\good.bmp", ""};
     for (const std::string& path : cases) {
@@ -198,9 +197,10 @@ TEST(WaveOutTest, WithoutADeviceEveryEffectIsSilent) {
     ScopedTempDirectory dir;
     ASSERT_TRUE(dir.ok());
     // A valid 16-bit mono file, so that only the missing device keeps it shut.
-    const std::uint8_t wav[] = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't',
-                                ' ', 16, 0, 0, 0, 1, 0, 1, 0, 0x44, 0xAC, 0, 0, 0x88, 0x58, 1, 0,
-                                2, 0, 16, 0, 'd', 'a', 't', 'a', 4, 0, 0, 0, 0x10, 0x27, 0xF0, 0xD8};
+    const std::uint8_t wav[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W',  'A',  'V',  'E',
+                                'f',  'm',  't', ' ', 16,   0,    0, 0, 1,    0,    1,    0,
+                                0x44, 0xAC, 0,   0,   0x88, 0x58, 1, 0, 2,    0,    16,   0,
+                                'd',  'a',  't', 'a', 4,    0,    0, 0, 0x10, 0x27, 0xF0, 0xD8};
     std::FILE* file = std::fopen("tone.wav", "wb");
     ASSERT_NE(file, nullptr);
     std::fwrite(wav, 1, sizeof wav, file);
@@ -251,9 +251,9 @@ class WindowLayerTest : public ::testing::Test {
         PlatformUnregisterWindowClass("GyreBackendTest", nullptr);
     }
     NativeWindow* Make(int x) {
-        NativeWindow* w = PlatformCreateWindow(kExStyleAppWindow, "GyreBackendTest", "backend test",
-                                               kStyleOverlappedWindow, x, 0, 200, 150, nullptr,
-                                               nullptr);
+        NativeWindow* w =
+            PlatformCreateWindow(kExStyleAppWindow, "GyreBackendTest", "backend test",
+                                 kStyleOverlappedWindow, x, 0, 200, 150, nullptr, nullptr);
         windows.push_back(w);
         return w;
     }

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -89,8 +89,7 @@ class WineEndToEnd : public ::testing::Test {
     void StartOnTitle(const char* overrides = kSilentOverrides, std::vector<std::string> env = {}) {
         ASSERT_TRUE(WriteFixturePictures(dir));
         ASSERT_TRUE(StartGame(x.display(), overrides, env));
-        ASSERT_TRUE(WaitUntil([&] { return !game.HasExited() && ClientArea(); }))
-            << game.Stderr();
+        ASSERT_TRUE(WaitUntil([&] { return !game.HasExited() && ClientArea(); })) << game.Stderr();
         ASSERT_TRUE(WaitForScreen(Of(kTitleColor))) << game.Stderr();
         // Keys go to the window under the pointer when no window manager runs.
         x.Xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 100)});
@@ -342,10 +341,10 @@ class PrivateSoundServer {
             return false;
         }
         socket_ = runtime_ + "/native";
-        server_ = Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
-                         "--use-pid-file=no", "--disable-shm=yes", "-L",
-                         "module-null-sink sink_name=gyre rate=44100",
-                         "-L", "module-native-protocol-unix socket=" + socket_});
+        server_ =
+            Spawn({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                   "--disable-shm=yes", "-L", "module-null-sink sink_name=gyre rate=44100", "-L",
+                   "module-native-protocol-unix socket=" + socket_});
         if (server_ <= 0) {
             return false;
         }
@@ -356,7 +355,8 @@ class PrivateSoundServer {
         // The shell's own redirection comes after the spawn's stdout.
         recorder_ = Spawn({"sh", "-c",
                            "exec parec -d gyre.monitor --raw --latency-msec=20 --format=s16le "
-                           "--rate=44100 --channels=2 > '" + file + "'"});
+                           "--rate=44100 --channels=2 > '" +
+                               file + "'"});
         return recorder_ > 0;
     }
     std::string ServerSetting() const { return "PULSE_SERVER=unix:" + socket_; }
@@ -401,8 +401,7 @@ class PrivateSoundServer {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         pid_t pid = -1;
-        const int failed =
-            posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
+        const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         return failed == 0 ? pid : -1;
     }
