@@ -8,8 +8,10 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <mmsystem.h>
 #include <windows.h>
+
+// After <windows.h>, whose types it uses.
+#include <mmsystem.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,9 +7,11 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <windows.h>
+
+// After <windows.h>, whose types they use.
 #include <ole2.h>
 #include <olectl.h>
-#include <windows.h>
 
 #include <cctype>
 

@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "shell/win_main.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
 
@@ -25,9 +26,9 @@ extern char** environ;
 
 namespace {
 
-constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
-constexpr Rgb kClear{0, 0, 76};
-constexpr Rgb kRingBlue{0, 0, 255};
+constexpr const char* kTitle = kWindowTitle;
+constexpr PixelRgb kClear{0, 0, 76};
+constexpr PixelRgb kRingBlue{0, 0, 255};
 // Wine's own drivers for sound stay off unless a test brings a sound server.
 constexpr const char* kSilentOverrides =
     "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d;"
@@ -35,10 +36,6 @@ constexpr const char* kSilentOverrides =
 constexpr const char* kPulseOverrides =
     "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d;"
     "winealsa.drv=d;wineoss.drv=d";
-
-Rgb Of(FixtureColor color) {
-    return {color.red, color.green, color.blue};
-}
 
 std::string BuildFolder() {
     const char* build = std::getenv("GYRE_WINDOWS_BUILD");
@@ -90,7 +87,7 @@ class WineEndToEnd : public ::testing::Test {
         ASSERT_TRUE(WriteFixturePictures(dir));
         ASSERT_TRUE(StartGame(x.display(), overrides, env));
         ASSERT_TRUE(WaitUntil([&] { return !game.HasExited() && ClientArea(); })) << game.Stderr();
-        ASSERT_TRUE(WaitForScreen(Of(kTitleColor))) << game.Stderr();
+        ASSERT_TRUE(WaitForScreen(kTitleColor)) << game.Stderr();
         // Keys go to the window under the pointer when no window manager runs.
         x.Xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 100)});
     }
@@ -110,13 +107,13 @@ class WineEndToEnd : public ::testing::Test {
         return true;
     }
 
-    bool WaitForScreen(Rgb centre, double seconds = 60.0) {
+    bool WaitForScreen(PixelRgb centre, double seconds = 60.0) {
         return WaitUntil([&] { return ScreenShows(centre); }, seconds);
     }
 
     Screenshot Client() const { return x.Shoot(left, top, 640, 480); }
 
-    bool ScreenShows(Rgb centre) {
+    bool ScreenShows(PixelRgb centre) {
         const Screenshot shot = Client();
         return !game.HasExited() && shot.At(left + 320, top + 240) == centre &&
                shot.At(left + 4, top + 470) == kClear;
@@ -125,7 +122,7 @@ class WineEndToEnd : public ::testing::Test {
     bool PlayShows() {
         const Screenshot shot = Client();
         return shot.Count(kRingBlue, left, top, left + 640, top + 480) > 300 &&
-               shot.Count(Of(kFishColor), left, top, left + 640, top + 480) > 500;
+               shot.Count(kFishColor, left, top, left + 640, top + 480) > 500;
     }
 
     // The rules act on a key seen held in one frame and released in a later
@@ -142,7 +139,7 @@ class WineEndToEnd : public ::testing::Test {
         return false;
     }
 
-    bool PressForScreen(const char* key, Rgb centre) {
+    bool PressForScreen(const char* key, PixelRgb centre) {
         return Press(key, [&] { return ScreenShows(centre); });
     }
 
@@ -186,7 +183,7 @@ TEST_F(WineEndToEnd, TitleInA640x480ClientAreaUnderTheCaption) {
     EXPECT_LE(top + 480, wy + height);
     const Screenshot shot = Client();
     // The 512-wide picture in the middle, the clear colour either side.
-    EXPECT_EQ(shot.At(left + 320, top + 240), Of(kTitleColor));
+    EXPECT_EQ(shot.At(left + 320, top + 240), kTitleColor);
     EXPECT_EQ(shot.At(left + 10, top + 240), kClear);
     EXPECT_EQ(shot.At(left + 630, top + 240), kClear);
 }
@@ -197,7 +194,7 @@ TEST_F(WineEndToEnd, PlayMoveAndStepBackToTheTitleThenOutWithOne) {
     const Screenshot play = Client();
     // The fish stands at the bottom of the outer ring.
     int l = 0, t = 0, r = 0, b = 0;
-    ASSERT_TRUE(play.Bounds(Of(kFishColor), &l, &t, &r, &b));
+    ASSERT_TRUE(play.Bounds(kFishColor, &l, &t, &r, &b));
     EXPECT_NEAR(l - left, 320, 4);
     EXPECT_NEAR(b - top, 429, 4);
     EXPECT_NEAR(r - l, 63, 2);
@@ -206,12 +203,12 @@ TEST_F(WineEndToEnd, PlayMoveAndStepBackToTheTitleThenOutWithOne) {
     ASSERT_EQ(x.Xdotool({"keydown", "Right"}), 0);
     EXPECT_TRUE(WaitUntil([&] {
         int l2 = 0, t2 = 0, r2 = 0, b2 = 0;
-        return Client().Bounds(Of(kFishColor), &l2, &t2, &r2, &b2) && l2 > l + 20;
+        return Client().Bounds(kFishColor, &l2, &t2, &r2, &b2) && l2 > l + 20;
     }));
     ASSERT_EQ(x.Xdotool({"keyup", "Right"}), 0);
 
-    ASSERT_TRUE(PressForScreen("Escape", Of(kGameOverColor)));
-    ASSERT_TRUE(PressForScreen("Escape", Of(kTitleColor)));
+    ASSERT_TRUE(PressForScreen("Escape", kGameOverColor));
+    ASSERT_TRUE(PressForScreen("Escape", kTitleColor));
     ASSERT_TRUE(Press("Escape", [&] { return game.HasExited(); }));
     EXPECT_EQ(ExitCode(), 1);
 }
@@ -281,7 +278,7 @@ TEST_F(WineEndToEnd, RefusedSwitchShowsItsBoxAndComesBackWindowed) {
     x.Xdotool({"mousemove", "1", "1"});
     ASSERT_EQ(x.Xdotool({"key", "Return"}), 0);
     // Back windowed, on the title screen: the game in progress is gone.
-    ASSERT_TRUE(WaitUntil([&] { return ClientArea() && ScreenShows(Of(kTitleColor)); }));
+    ASSERT_TRUE(WaitUntil([&] { return ClientArea() && ScreenShows(kTitleColor); }));
     EXPECT_EQ(x.FindWindow("Error"), 0u);
     EXPECT_GT(top, 0) << "windowed, under a caption";
     int width = 0, height = 0;
@@ -298,13 +295,13 @@ TEST_F(WineEndToEnd, RealSwitchCoversTheScreenAndTheCompanionTogglesBack) {
     ASSERT_TRUE(RootIs(640, 480));
     // The whole screen is the playfield: clear colour from corner to corner.
     ASSERT_TRUE(WaitUntil([&] { return ClientArea() && left == 0 && top == 0; }));
-    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
     EXPECT_EQ(x.FindWindow("Error"), 0u);
 
     ASSERT_EQ(Companion(), 0);
     ASSERT_TRUE(RootIs(1024, 768));
     ASSERT_TRUE(WaitUntil([&] { return ClientArea() && top > 0; }));
-    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
 
     // Full screen once more, then out through Escape on the title: the
     // display must not stay switched after the process.
