@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build and run ("play") or
-# also to test ("test"), when any of them is missing.
+# Installs the Debian packages the game needs to build and run ("play"), to
+# build its Debian package ("package") or to test everything ("test"), when
+# any of them is missing.
 set -euo pipefail
 
 build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
   libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libfontconfig1-dev libgl-dev
-  libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core)
+  libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core zlib1g-dev libpng-dev)
+package_packages=(dpkg-dev file)
 test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils x11-apps xfonts-base imagemagick sox
-  clang-format g++-mingw-w64-x86-64-posix wine wine64 pulseaudio pulseaudio-utils zip unzip)
+  desktop-file-utils appstream man-db lintian clang-format g++-mingw-w64-x86-64-posix wine wine64
+  pulseaudio pulseaudio-utils zip unzip)
 
 wanted=("${build_packages[@]}")
-if [[ "${1:-play}" == test ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-play}" in
+  package) wanted+=("${package_packages[@]}") ;;
+  test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
+esac
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -24,9 +24,9 @@ template <void (*Draw)(PixelImage&)> bool Sprite(PixelImage& image) {
 
 // By PictureId.
 const DrawPicture kDrawings[PictureCount] = {
-    Sprite<DrawFish>,       Sprite<DrawPlayerShot>, Sprite<DrawKrakenShot>, Sprite<DrawCrab>,
-    Sprite<DrawCrabBubble>, Sprite<DrawJellyfish>,  Sprite<DrawKraken>,     Sprite<DrawSeastar>,
-    DrawTitleScreen,        DrawGameOverScreen,     DrawCompletedScreen,
+    Sprite<DrawFish>,         Sprite<DrawPlayerShot>, Sprite<DrawKrakenShot>, Sprite<DrawCancer>,
+    Sprite<DrawCancerBullet>, Sprite<DrawJellyfish>,  Sprite<DrawKraken>,     Sprite<DrawSeastar>,
+    DrawTitleScreen,          DrawGameOverScreen,     DrawCompletedScreen,
 };
 
 } // namespace

@@ -6,6 +6,10 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
 
 #include "platform/canvas.h"
 #include "platform/sdl/canvas_font_sdl.h"
@@ -85,6 +89,105 @@ int AdvanceOf(CanvasFont* font, unsigned char c) {
     return font->advance[c];
 }
 
+// Opens the face when FreeType can scale it: a bitmap-only face cannot take
+// the cell height the caller asks for.
+bool OpenScalable(const char* file, int index, FT_Face* face) {
+    if (FT_New_Face(freeType, file, index, face) != 0) {
+        return false;
+    }
+    if (!FT_IS_SCALABLE(*face)) {
+        FT_Done_Face(*face);
+        return false;
+    }
+    return true;
+}
+
+bool IsFontFile(const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* suffix : {".ttf", ".otf", ".TTF", ".OTF"}) {
+        if (length > 4 && std::strcmp(name + length - 4, suffix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A plain sans face before a styled one, and any of those before the rest.
+int FontFileRank(const char* name) {
+    int rank = std::strstr(name, "Sans") != nullptr ? 2 : 0;
+    bool styled = false;
+    for (const char* style : {"Bold", "Italic", "Oblique", "Mono", "Condensed", "Light"}) {
+        styled = styled || std::strstr(name, style) != nullptr;
+    }
+    return rank + (styled ? 0 : 1);
+}
+
+// The best-ranked font file under folder, the first by path among equals,
+// so that the choice does not depend on the order the folder lists them.
+void FindFontFile(const std::string& folder, int depth, std::string* best, int* bestRank) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) {
+            continue;
+        }
+        if (S_ISDIR(info.st_mode) && depth < 4) {
+            FindFontFile(path, depth + 1, best, bestRank);
+        } else if (S_ISREG(info.st_mode) && IsFontFile(entry->d_name)) {
+            const int rank = FontFileRank(entry->d_name);
+            if (best->empty() || rank > *bestRank || (rank == *bestRank && path < *best)) {
+                *best = path;
+                *bestRank = rank;
+            }
+        }
+    }
+    closedir(dir);
+}
+
+// When font matching finds nothing scalable (no configuration, or only
+// bitmap fonts in it), any scalable font the system has will do: a label
+// in another face beats an empty box.
+bool AnyScalableFace(FT_Face* face) {
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern != nullptr) {
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcObjectSet* fields = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+        FcFontSet* fonts = fields != nullptr ? FcFontList(nullptr, pattern, fields) : nullptr;
+        bool opened = false;
+        for (int i = 0; fonts != nullptr && i < fonts->nfont && !opened; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+                opened = OpenScalable(reinterpret_cast<const char*>(file), index, face);
+            }
+        }
+        if (fonts != nullptr) {
+            FcFontSetDestroy(fonts);
+        }
+        if (fields != nullptr) {
+            FcObjectSetDestroy(fields);
+        }
+        FcPatternDestroy(pattern);
+        if (opened) {
+            return true;
+        }
+    }
+    std::string best;
+    int bestRank = -1;
+    for (const char* folder : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+        FindFontFile(folder, 0, &best, &bestRank);
+    }
+    return !best.empty() && OpenScalable(best.c_str(), 0, face);
+}
+
 // The face file fontconfig picks for the name and weight, as Windows' font
 // mapper would pick a substitute for a face it does not have.
 bool MatchFace(const char* faceName, int weight, FT_Face* face) {
@@ -102,18 +205,17 @@ bool MatchFace(const char* faceName, int weight, FT_Face* face) {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    if (match == nullptr) {
-        return false;
-    }
-    FcChar8* file = nullptr;
-    int index = 0;
     bool opened = false;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        opened = FT_New_Face(freeType, reinterpret_cast<const char*>(file), index, face) == 0;
+    if (match != nullptr) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            opened = OpenScalable(reinterpret_cast<const char*>(file), index, face);
+        }
+        FcPatternDestroy(match);
     }
-    FcPatternDestroy(match);
-    return opened;
+    return opened || AnyScalableFace(face);
 }
 
 // Windows measures a cell from the OS/2 table's usWinAscent and usWinDescent;

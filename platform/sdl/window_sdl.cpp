@@ -57,6 +57,9 @@ struct WindowSystem {
     WindowMessage posted[kPostedSlots];
     int postedFirst;
     int postedCount;
+    // A quit posted while the queue was full, delivered after the rest.
+    std::uint8_t quitPending;
+    WindowMessage pendingQuit;
     // The pixel format the next SDL window is made with: X11 fixes the visual
     // when the window is made, so a window can only take the format it was
     // created with or be made anew.
@@ -83,7 +86,10 @@ void SetGlAttributes(const PixelFormatRequest& format) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.colorBits >= 24 ? 8 : 6);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.colorBits == 32 ? 8 : 0);
+    // 32 bits are colour and the pad byte, as the desktop's pixel format
+    // has them: an alpha channel in the window could let a compositor show
+    // the desktop through the sprites' soft edges.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
@@ -147,6 +153,11 @@ bool TakePosted(WindowMessage* message, NativeWindow* window) {
         }
         ws.postedFirst = (ws.postedFirst + 1) % kPostedSlots;
         --ws.postedCount;
+        return true;
+    }
+    if (ws.quitPending && (window == nullptr || ws.pendingQuit.window == window)) {
+        *message = ws.pendingQuit;
+        ws.quitPending = 0;
         return true;
     }
     return false;
@@ -271,7 +282,13 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     SetProcessEnvironment("SDL_VIDEO_X11_WMCLASS", record.className);
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The display libraries SDL probes complain on stderr when they find no
+    // display (Wayland's about XDG_RUNTIME_DIR); the player hears of it in
+    // the program's own words.
+    const int savedStderr = SilenceStderr();
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    RestoreStderr(savedStderr);
+    if (videoStarted != 0) {
         StopToggleSignalWatch();
         return false;
     }
@@ -348,6 +365,7 @@ NativeWindow* PlatformCreateWindow(std::uint32_t exStyle, const char* className,
         window.sdl = ws.modeHolder;
         ws.modeHolder = nullptr;
         SDL_SetWindowTitle(window.sdl, window.title);
+        SDL_SetWindowAlwaysOnTop(window.sdl, (exStyle & kExStyleTopmost) ? SDL_TRUE : SDL_FALSE);
         window.shown = 1;
     } else {
         window.sdl = MakeSdlWindow(window, false);
@@ -517,8 +535,11 @@ bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int
     }
     // SDL switches the display only for a full-screen window that is shown;
     // this one holds the mode until the full-screen window takes it over.
+    // Made on top, as the full-screen pop-up that takes it over will be: the
+    // window system is told before the window is first shown.
     NativeWindow shape{};
     shape.title = "";
+    shape.exStyle = kExStyleTopmost;
     shape.width = width;
     shape.height = height;
     shape.format = ws.nextFormat;
@@ -597,7 +618,7 @@ std::intptr_t PlatformDispatchMessage(const WindowMessage& message) {
 }
 
 void PlatformWaitMessage() {
-    if (ws.postedCount > 0) {
+    if (ws.postedCount > 0 || ws.quitPending) {
         return;
     }
     // Leaves the event in the queue for the next peek.
@@ -607,6 +628,11 @@ void PlatformWaitMessage() {
 void PlatformPostMessage(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam) {
     if (ws.postedCount == kPostedSlots) {
+        // Anything else may go, but a lost quit would leave a loop spinning.
+        if (message == kMsgQuit) {
+            ws.pendingQuit = {window, message, wParam, lParam};
+            ws.quitPending = 1;
+        }
         return;
     }
     const int at = (ws.postedFirst + ws.postedCount) % kPostedSlots;

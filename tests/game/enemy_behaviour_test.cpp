@@ -311,3 +311,30 @@ TEST_F(BehaviourTest, ProjectileLaunchedIntoLowerSlotWaitsForNextStep) {
     EXPECT_EQ(gameWorld.enemies[0].y, 248);
 }
 } // namespace
+
+namespace {
+// The kraken takes its leg step first and attacks from where that left it.
+TEST_F(BehaviourTest, KrakenAttacksAfterItsLegFromTheNewHeight) {
+    FindSeed([] { return gameWorld.random.Next() % 2 == 1; });
+    Enemy& k = PlaceEnemy(3, Kraken, 400, 200);
+    k.isMoving = 1;
+    k.targetY = 180;
+    RunEnemyBehaviour(3, 5000);
+    EXPECT_EQ(k.y, 199);
+    ASSERT_EQ(gameWorld.enemyActive[0], 1);
+    EXPECT_EQ(gameWorld.enemies[0].kind, EnemyBullet);
+    EXPECT_EQ(gameWorld.enemies[0].y, 199 + 48);
+}
+
+// A cancer's bullet rises before it looks for a touch: here only the risen
+// box reaches the seastar above it.
+TEST_F(BehaviourTest, CancerBulletRisesBeforeItsTouchTest) {
+    Enemy& bullet = PlaceEnemy(0, CancerBullet, 200, 100);
+    bullet.driftX = 0;
+    PlaceEnemy(1, Seastar, 200, 100 + 32 + 5);
+    RunEnemyBehaviour(0, 5000);
+    EXPECT_EQ(bullet.y, 105);
+    EXPECT_EQ(gameWorld.enemyActive[0], 0) << "vanished on the seastar";
+    EXPECT_EQ(gameWorld.enemyActive[1], 1);
+}
+} // namespace

@@ -333,3 +333,31 @@ TEST_F(SceneTest, FullPlayingFrameAllocatesNothing) {
 }
 
 } // namespace
+
+namespace {
+// A picture keeps its top at the top all the way to the screen: file,
+// surface, texture and quad. Every other fixture is one colour or split left
+// and right, which an upside-down quad would draw just the same.
+TEST_F(SceneTest, PicturesAppearUpright) {
+    constexpr Color kTop{220, 40, 40};
+    constexpr Color kBottom{40, 40, 220};
+    ScopedTempDirectory dir("upright");
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(
+        WriteBmp("updown.bmp", 64, 64, [&](int, int y) { return ToRgb(y < 16 ? kTop : kBottom); }));
+    ImageSurface surface{};
+    ASSERT_TRUE(surface.LoadFromFile("updown.bmp", ColorKey{0, 0, 0}));
+    std::uint32_t texture = 0;
+    surface.CreateTexture(&texture);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawTexturedQuad(texture, 100, 100, 64, 64);
+    // y grows upwards on screen: the top quarter of the picture is the top
+    // of the quad.
+    EXPECT_TRUE(PixelIs(132, 100 + 60, kTop));
+    EXPECT_TRUE(PixelIs(132, 100 + 3, kBottom));
+    EXPECT_TRUE(PixelIs(132, 100 + 40, kBottom));
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+    surface.Release();
+}
+} // namespace

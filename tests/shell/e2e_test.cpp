@@ -221,6 +221,7 @@ TEST_F(GameEndToEnd, RealSwitchCoversTheDisplayAndGivesItBack) {
     EXPECT_EQ(wy, 0);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+    EXPECT_TRUE(x.HasNetWmState(window, "_NET_WM_STATE_ABOVE")) << "always on top";
     EXPECT_EQ(x.FindWindow("Error"), 0u);
 
     // Windowed again, on the display's own size.
@@ -274,11 +275,10 @@ TEST_F(GameEndToEnd, NoDisplayGivesBothMessagesOnStandardErrorAnd255) {
     ASSERT_TRUE(
         game.Start(GYRE_BINARY, dir, "", {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
     EXPECT_EQ(ExitCode(), 255);
-    // Libraries SDL tries may add their own complaints around ours.
-    EXPECT_NE(game.Stderr().find("Error: RegisterClassEx Failed!\n"
-                                 "Error: Error Registering Window Class!\n"),
-              std::string::npos)
-        << game.Stderr();
+    // Only the program's own words: nothing from the display libraries SDL
+    // probes.
+    EXPECT_EQ(game.Stderr(), "Error: RegisterClassEx Failed!\n"
+                             "Error: Error Registering Window Class!\n");
 }
 
 TEST_F(GameEndToEnd, HeldSpaceInPlayIsHeardInTheCapturedAudio) {
@@ -311,7 +311,7 @@ TEST_F(GameEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
     ASSERT_TRUE(x.AddMode640x480());
     StartOnTitle(
         {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1",
-         std::string("LSAN_OPTIONS=suppressions=") + GYRE_LSAN_SUPP + ":print_suppressions=0"});
+         std::string("LSAN_OPTIONS=suppressions='") + GYRE_LSAN_SUPP + "':print_suppressions=0"});
     for (int toggle = 1; toggle <= 10; ++toggle) {
         SCOPED_TRACE(toggle);
         game.Signal(SIGUSR1);

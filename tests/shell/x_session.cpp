@@ -394,3 +394,25 @@ std::string GameProcess::Stderr() const {
     text << file.rdbuf();
     return text.str();
 }
+
+bool XSession::HasNetWmState(Window window, const char* state) const {
+    const Atom property = XInternAtom(x_, "_NET_WM_STATE", False);
+    const Atom wanted = XInternAtom(x_, state, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) != Success ||
+        data == nullptr) {
+        return false;
+    }
+    bool found = false;
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        found = found || atoms[i] == wanted;
+    }
+    XFree(data);
+    return found;
+}

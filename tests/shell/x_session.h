@@ -51,6 +51,9 @@ class XSession {
     // The first top-level window of that name that is mapped; 0 if none.
     Window FindWindow(const char* name) const;
     bool Geometry(Window window, int* x, int* y, int* width, int* height) const;
+    // Whether the window's _NET_WM_STATE holds that state (e.g.
+    // "_NET_WM_STATE_ABOVE").
+    bool HasNetWmState(Window window, const char* state) const;
     // Asks the window to close, as a window manager's close button does.
     void RequestClose(Window window) const;
     // xdotool with the arguments; its exit status.

@@ -60,6 +60,44 @@ bool WriteBmp(const std::string& path, int width, int height, PixelRgb color) {
     return WriteBmp(path, width, height, [color](int, int) { return color; });
 }
 
+bool ReadBmp24(const std::string& path, int* width, int* height, std::vector<PixelRgb>* pixels) {
+    const std::string file = ReadBytes(path);
+    auto get = [&](std::size_t at, int bytes) {
+        std::uint32_t v = 0;
+        for (int b = bytes - 1; b >= 0; --b) {
+            v = (v << 8) | static_cast<std::uint8_t>(file[at + static_cast<std::size_t>(b)]);
+        }
+        return v;
+    };
+    if (file.size() < 54 || file[0] != 'B' || file[1] != 'M' || get(28, 2) != 24 ||
+        get(30, 4) != 0) {
+        return false;
+    }
+    const auto w = static_cast<std::int32_t>(get(18, 4));
+    const auto h = static_cast<std::int32_t>(get(22, 4));
+    const std::size_t offset = get(10, 4);
+    const std::size_t rowBytes =
+        (static_cast<std::size_t>(w) * 3 + 3) & ~static_cast<std::size_t>(3);
+    if (w <= 0 || h <= 0 || offset + rowBytes * static_cast<std::size_t>(h) > file.size()) {
+        return false;
+    }
+    *width = w;
+    *height = h;
+    pixels->assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), PixelRgb{0, 0, 0});
+    for (std::int32_t y = 0; y < h; ++y) {
+        // Bottom-up: the first row in the file is the picture's last.
+        const std::size_t row = offset + rowBytes * static_cast<std::size_t>(h - 1 - y);
+        for (std::int32_t x = 0; x < w; ++x) {
+            const std::size_t at = row + static_cast<std::size_t>(x) * 3;
+            (*pixels)[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                      static_cast<std::size_t>(x)] = PixelRgb{
+                static_cast<std::uint8_t>(file[at + 2]), static_cast<std::uint8_t>(file[at + 1]),
+                static_cast<std::uint8_t>(file[at])};
+        }
+    }
+    return true;
+}
+
 bool WriteWav(const std::string& path, int rate, int channels,
               const std::vector<std::int16_t>& samples) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);

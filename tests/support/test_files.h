@@ -22,6 +22,9 @@ struct PixelRgb {
 bool WriteBmp(const std::string& path, int width, int height,
               const std::function<PixelRgb(int x, int y)>& colorAt);
 bool WriteBmp(const std::string& path, int width, int height, PixelRgb color);
+// An uncompressed 24-bit BMP as written above, pixels top row first; false
+// for anything else.
+bool ReadBmp24(const std::string& path, int* width, int* height, std::vector<PixelRgb>* pixels);
 // 16-bit PCM, samples interleaved by channel.
 bool WriteWav(const std::string& path, int rate, int channels,
               const std::vector<std::int16_t>& samples);
