@@ -35,5 +35,5 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions='$root/tests/lsan.supp':print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-cd build/test
-ctest --output-on-failure -j"$(nproc)" "$@"
+(cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
+scripts/test_windows.sh "$@"

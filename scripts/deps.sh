@@ -8,8 +8,9 @@ build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-
   libsdl2-image-dev libsdl2-mixer-dev libfreetype-dev libfontconfig1-dev libgl-dev
   libglu1-mesa-dev libgl1-mesa-dri fonts-liberation2 fonts-dejavu-core zlib1g-dev libpng-dev)
 package_packages=(dpkg-dev file)
-test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils xfonts-base imagemagick sox
-  desktop-file-utils appstream man-db lintian clang-format g++-mingw-w64-x86-64-posix)
+test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils x11-apps xfonts-base imagemagick sox
+  desktop-file-utils appstream man-db lintian clang-format g++-mingw-w64-x86-64-posix wine wine64
+  pulseaudio pulseaudio-utils zip unzip)
 
 wanted=("${build_packages[@]}")
 case "${1:-play}" in

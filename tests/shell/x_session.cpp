@@ -320,7 +320,8 @@ bool XSession::AddMode640x480() const {
 }
 
 bool GameProcess::Start(const std::string& binary, const std::string& dir,
-                        const std::string& display, const std::vector<std::string>& extraEnv) {
+                        const std::string& display, const std::vector<std::string>& extraEnv,
+                        const std::vector<std::string>& args) {
     dir_ = dir;
     std::vector<std::string> overrides = extraEnv;
     std::vector<std::string> removed = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
@@ -336,7 +337,10 @@ bool GameProcess::Start(const std::string& binary, const std::string& dir,
     posix_spawn_file_actions_addopen(&actions, 2, (dir + "/stderr.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The program reads its files from the folder it starts in.
-    const std::string command = "cd '" + dir + "' && exec '" + binary + "'";
+    std::string command = "cd '" + dir + "' && exec '" + binary + "'";
+    for (const std::string& arg : args) {
+        command += " '" + arg + "'";
+    }
     pid_ = Spawn({"/bin/sh", "-c", command}, EnvironmentWith(overrides, removed), &actions);
     posix_spawn_file_actions_destroy(&actions);
     exited_ = false;

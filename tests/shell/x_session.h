@@ -78,7 +78,7 @@ class GameProcess {
     // the extra NAME=value settings; output goes to dir/stdout.txt and
     // dir/stderr.txt.
     bool Start(const std::string& binary, const std::string& dir, const std::string& display,
-               const std::vector<std::string>& extraEnv);
+               const std::vector<std::string>& extraEnv, const std::vector<std::string>& args = {});
     // Ends it and any helper it forked (SDL shows message boxes from one).
     void Kill();
     ~GameProcess() { Kill(); }

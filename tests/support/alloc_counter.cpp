@@ -49,6 +49,7 @@ CodeRange sanitizerRanges[kMaxRanges];
 int sanitizerRangeCount = 0;
 bool skipDriver = false;
 
+#if defined(__GLIBC__)
 bool IsDriverLibrary(const char* name) {
     const char* const kDriver[] = {"/dri/", "libGL", "libgallium", "libLLVM", "libglapi", "libEGL"};
     for (const char* part : kDriver) {
@@ -59,7 +60,6 @@ bool IsDriverLibrary(const char* name) {
     return false;
 }
 
-#if defined(__GLIBC__)
 void NoteCode(dl_phdr_info* info, CodeRange* ranges, int* count) {
     for (int i = 0; i < info->dlpi_phnum && *count < kMaxRanges; ++i) {
         const ElfW(Phdr)& segment = info->dlpi_phdr[i];

@@ -1,10 +1,12 @@
 #include "tests/support/test_files.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -133,10 +135,22 @@ std::string ReadBytes(const std::string& path) {
 }
 
 std::string MakeTempDir(const char* tag) {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/gyre_" + tag + "_XXXXXX";
-    return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    // std::filesystem rather than mkdtemp, which the Windows build lacks.
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return std::string();
+    }
+    const auto seed = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    for (unsigned long long attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate =
+            base / ("gyre_" + std::string(tag) + "_" + std::to_string(seed + attempt * 7919u));
+        if (std::filesystem::create_directory(candidate, error) && !error) {
+            return candidate.string();
+        }
+    }
+    return std::string();
 }
 
 void RemoveDir(const std::string& dir) {
