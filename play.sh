@@ -5,9 +5,5 @@ cd "$(dirname "$0")"
 scripts/deps.sh play
 cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
 cmake --build build/play -j"$(nproc)"
-if [[ ! -x build/play/shell/gyrelance ]]; then
-  echo "The game is not complete yet: the rules build, but there is no window to play in."
-  exit 0
-fi
 cd build/play/data
 exec ../shell/gyrelance

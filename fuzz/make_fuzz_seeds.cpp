@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     const std::string dir = argv[1];
     int written = 0;
     for (const PictureSample& sample : PictureSamples()) {
-        if (!WriteBytes(dir + "/" + sample.name, sample.bytes)) {
+        if (!WriteByteFile(dir + "/" + sample.name, sample.bytes)) {
             std::fprintf(stderr, "cannot write %s\n", sample.name.c_str());
             return 1;
         }
@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const Bytes bytes = MalformedBytes(row);
-        if (!bytes.empty() && WriteBytes(dir + "/malformed_" + row.name, bytes)) {
+        if (!bytes.empty() && WriteByteFile(dir + "/malformed_" + row.name, bytes)) {
             ++written;
         }
     }

@@ -1,34 +1,26 @@
 #include "game/enemy_behaviour.h"
 
-#include <cstdlib>
-
+#include "game/enemy_kinds.h"
 #include "game/game_world.h"
 #include "game/outcalls.h"
 #include "game/shots_and_step.h"
 #include "game/ticks_due.h"
+#include "game/tuning.h"
 
 namespace {
-constexpr std::int32_t kPlayfieldHeight = 480;
-constexpr std::int32_t kKrakenLeg = 20;
-constexpr std::int32_t kJellyfishSpeed = 4;
-constexpr std::uint32_t kKrakenAttackMs = 1000;
-constexpr std::uint32_t kCancerAttackMs = 800;
-constexpr std::int32_t kEnemyBulletSpeed = 5;
-constexpr std::int32_t kCancerBulletRise = 5;
-
 // A due attack restarts its wait whatever follows; it then goes on only on
 // half of the tries.
-bool AttackGoesAhead(Enemy& e, std::uint32_t interval, std::uint32_t now) {
-    if (!IsDue(e.lastShotTime, interval, now)) {
+bool AttackGoesAhead(Enemy& e, std::uint32_t now) {
+    if (!IsDue(e.lastShotTime, KindInfo(e.kind).attackIntervalMs, now)) {
         return false;
     }
     e.lastShotTime = now;
-    return std::rand() % 2 != 0;
+    return gameWorld.random.Next() % 2 != 0;
 }
 
 // A projectile in the lowest free slot, with the launch sound; null, and no
 // sound, when every slot is taken. The caller places it.
-Enemy* LaunchProjectile(EnemyKind kind, std::int32_t width, std::int32_t height) {
+Enemy* LaunchProjectile(EnemyKind kind) {
     const int k = FindFreeEnemySlot();
     if (k == kNoFreeSlot) {
         return nullptr;
@@ -36,8 +28,8 @@ Enemy* LaunchProjectile(EnemyKind kind, std::int32_t width, std::int32_t height)
     gameOutcalls.playSound(EnemyShootSound);
     Enemy& projectile = gameWorld.enemies[k];
     projectile.kind = kind;
-    projectile.width = width;
-    projectile.height = height;
+    projectile.width = KindInfo(kind).width;
+    projectile.height = KindInfo(kind).height;
     gameWorld.enemyActive[k] = 1;
     return &projectile;
 }
@@ -62,10 +54,10 @@ void RunKraken(int i, std::uint32_t now) {
         }
     }
 
-    if (!AttackGoesAhead(e, kKrakenAttackMs, now)) {
+    if (!AttackGoesAhead(e, now)) {
         return;
     }
-    Enemy* bullet = LaunchProjectile(EnemyBullet, 64, 32);
+    Enemy* bullet = LaunchProjectile(EnemyBullet);
     if (bullet == nullptr) {
         return;
     }
@@ -88,7 +80,7 @@ void RunJellyfish(int i) {
         return;
     }
     e.isMoving = 1;
-    const int r = std::rand() % 200;
+    const int r = gameWorld.random.Next() % 200;
     if (e.nextLegUp == 0) {
         e.targetY = e.y - r - 100;
         if (e.targetY < e.height) {
@@ -106,18 +98,18 @@ void RunJellyfish(int i) {
 
 void RunCancer(int i, std::uint32_t now) {
     Enemy& e = gameWorld.enemies[i];
-    if (!AttackGoesAhead(e, kCancerAttackMs, now)) {
+    if (!AttackGoesAhead(e, now)) {
         return;
     }
-    Enemy* bullet = LaunchProjectile(CancerBullet, 32, 32);
+    Enemy* bullet = LaunchProjectile(CancerBullet);
     if (bullet == nullptr) {
         return;
     }
     bullet->x = e.x + 48;
     // 65, not 64: one pixel of gap above the cancer's top edge.
     bullet->y = e.y + 65;
-    bullet->driftX = std::rand() % 3 + 1;
-    if (std::rand() % 2 == 1) {
+    bullet->driftX = gameWorld.random.Next() % 3 + 1;
+    if (gameWorld.random.Next() % 2 == 1) {
         bullet->driftX = -bullet->driftX;
     }
 }

@@ -1,7 +1,5 @@
 #include "game/frame_update.h"
 
-#include <cstdlib>
-
 #include "game/game_world.h"
 #include "game/key_held.h"
 #include "game/lives_label.h"
@@ -9,43 +7,43 @@
 #include "game/outcalls.h"
 #include "game/shots_and_step.h"
 #include "game/spawning.h"
+#include "game/tuning.h"
 
 namespace {
-constexpr std::uint32_t kTimeLimitMs = 300000;
-constexpr std::int32_t kStartLives = 5;
-constexpr std::int32_t kF9Lives = 300;
 
 // Escape acts on release in every state: one step back per release, out of
 // the program from the title screen.
-void RunEscapePhase() {
-    const bool held = KeyHeld(VK_ESCAPE);
+// True when the program is to end.
+bool RunEscapePhase() {
+    const bool held = KeyHeld(kKeyEscape);
     if (gameWorld.escapeLatch == 0) {
         if (held) {
             gameWorld.escapeLatch = 1;
         }
-        return;
+        return false;
     }
     if (held) {
-        return;
+        return false;
     }
     if (gameWorld.state == TitleScreen) {
         // Straight out, without the window's tear-down.
-        std::exit(1);
+        gameOutcalls.quit(1);
+        return true;
     }
-    gameOutcalls.setClearColor();
+    const GameState next = gameWorld.state == Playing ? GameOver : TitleScreen;
+    gameOutcalls.screenEntered(next);
     gameWorld.escapeLatch = 0;
     gameWorld.spaceLatch = 0;
-    if (gameWorld.state == Playing) {
-        gameWorld.state = GameOver;
+    gameWorld.state = next;
+    if (next == GameOver) {
         gameOutcalls.playSound(GameOverSound);
-    } else {
-        gameWorld.state = TitleScreen;
     }
+    return false;
 }
 
 // Space released leaves the game-over screen for the title screen.
 void RunGameOverScreen() {
-    const bool spaceHeld = KeyHeld(VK_SPACE);
+    const bool spaceHeld = KeyHeld(kKeySpace);
     if (gameWorld.spaceLatch == 0) {
         if (!spaceHeld) {
             return;
@@ -55,7 +53,7 @@ void RunGameOverScreen() {
     if (spaceHeld) {
         return;
     }
-    gameOutcalls.setClearColor();
+    gameOutcalls.screenEntered(TitleScreen);
     gameWorld.spaceLatch = 0;
     gameWorld.state = TitleScreen;
 }
@@ -63,14 +61,14 @@ void RunGameOverScreen() {
 // Space released starts a game with five lives; F9 held one with 300, unless
 // Space is released in the same frame.
 void RunTitleScreen(std::uint32_t now) {
-    const bool spaceHeld = KeyHeld(VK_SPACE);
+    const bool spaceHeld = KeyHeld(kKeySpace);
     if (gameWorld.spaceLatch == 0 && spaceHeld) {
         gameWorld.spaceLatch = 1;
     } else if (gameWorld.spaceLatch == 1 && !spaceHeld) {
         StartNewGame(now);
         return;
     }
-    if (KeyHeld(VK_F9)) {
+    if (KeyHeld(kKeyF9)) {
         StartNewGame(now);
         gameWorld.lives = kF9Lives;
         UpdateLivesLabel(false);
@@ -79,7 +77,9 @@ void RunTitleScreen(std::uint32_t now) {
 } // namespace
 
 void UpdateFrame(std::uint32_t now) {
-    RunEscapePhase();
+    if (RunEscapePhase()) {
+        return;
+    }
 
     switch (gameWorld.state) {
     case GameOver:
@@ -111,9 +111,9 @@ void UpdateFrame(std::uint32_t now) {
 
 void StartNewGame(std::uint32_t now) {
     ResetWorld(now);
-    gameOutcalls.setClearColor();
-    gameWorld.orbitPosition.ring = 0;
-    gameWorld.orbitPosition.angle = 270;
+    gameOutcalls.screenEntered(Playing);
+    gameWorld.orbitPosition.ring = kStartRing;
+    gameWorld.orbitPosition.angle = kStartAngle;
     PlacePlayer();
     gameWorld.lives = kStartLives;
     UpdateLivesLabel(true);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "graphics/image_surface.h"
+#include "game/random.h"
 
 enum GameState : std::int32_t {
     Playing = 0,
@@ -21,37 +21,14 @@ enum EnemyKind : std::int32_t {
     CancerBullet = 5,
 };
 
-// Indices of the sprite surfaces and textures, in the order start-up loads them.
-enum SpriteId : std::int32_t {
-    FishSprite = 0,
-    BulletSprite = 1,
-    EnemyBulletSprite = 2,
-    CancerSprite = 3,
-    CancerBulletSprite = 4,
-    JellyfishSprite = 5,
-    KrakenSprite = 6,
-    SeastarSprite = 7,
-    SpriteCount = 8,
-};
-
-// Indices of the sound streams; the files are opened in this order.
-enum SoundId : std::int32_t {
-    EnemyShootSound = 0,
-    GameOverSound = 1,
-    HitSound = 2,
-    LoseLifeSound = 3,
-    ShootSound = 4,
-    SoundCount = 5,
-};
-
-// Virtual-key codes the rules read.
-constexpr int VK_ESCAPE = 27;
-constexpr int VK_SPACE = 32;
-constexpr int VK_LEFT = 37;
-constexpr int VK_UP = 38;
-constexpr int VK_RIGHT = 39;
-constexpr int VK_DOWN = 40;
-constexpr int VK_F9 = 120;
+// Virtual-key codes the rules read, as the desktop numbers them.
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyF9 = 120;
 
 // Nonzero while the key of that virtual-key code is held.
 struct KeyTable {
@@ -98,6 +75,8 @@ struct Enemy {
 constexpr int kShotSlots = 10;
 constexpr int kEnemySlots = 20;
 
+// The rules' variables and nothing else: what a frame is drawn with belongs
+// to graphics, the sound streams to sound.
 struct GameWorld {
     GameState state;
     KeyTable* keys;
@@ -108,8 +87,6 @@ struct GameWorld {
     std::uint8_t angleKeyLatch;
     std::uint32_t lastRingMoveTime;
     std::uint32_t lastAngleMoveTime;
-    ImageSurface spriteSurfaces[SpriteCount];
-    std::uint32_t spriteTextures[SpriteCount];
     std::int32_t playerX;
     std::int32_t playerY;
     PlayerShot shots[kShotSlots];
@@ -120,17 +97,9 @@ struct GameWorld {
     std::uint8_t enemyActive[kEnemySlots];
     std::uint32_t gameStartTime;
     std::int32_t lives;
-    ImageSurface livesSurface;
-    std::uint32_t livesTexture;
-    ImageSurface titleSurface;
-    std::uint32_t titleTexture;
-    ImageSurface gameOverSurface;
-    std::uint32_t gameOverTexture;
-    ImageSurface completedSurface;
-    std::uint32_t completedTexture;
-    std::uint32_t sounds[SoundCount];
     OrbitTable orbitTable;
     OrbitPosition orbitPosition;
+    RandomGenerator random; // seeded by each start-up
 };
 
 // Zero at process start; InitGame gives the first values.

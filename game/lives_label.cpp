@@ -5,10 +5,10 @@
 
 void UpdateLivesLabel(bool createTexture) {
     if (gameWorld.lives < 1) {
-        gameOutcalls.setClearColor();
+        gameOutcalls.screenEntered(GameOver);
         gameWorld.state = GameOver;
         gameOutcalls.playSound(GameOverSound);
         return;
     }
-    gameOutcalls.drawLivesLabel(createTexture);
+    gameOutcalls.livesChanged(createTexture);
 }

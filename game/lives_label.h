@@ -2,5 +2,5 @@
 #pragma once
 
 // With no life left, ends the game; otherwise has the label redrawn, into a
-// new texture when createTexture is true.
+// new texture when createTexture is true (a game has just begun).
 void UpdateLivesLabel(bool createTexture);

@@ -5,11 +5,9 @@
 #include "game/game_world.h"
 #include "game/key_held.h"
 #include "game/ticks_due.h"
+#include "game/tuning.h"
 
 namespace {
-constexpr std::uint32_t kRingRepeatMs = 10;
-constexpr std::uint32_t kAngleRepeatMs = 20;
-constexpr std::int32_t kAngleStep = 10;
 
 // Moves happen on the first frame a key is seen and then after each repeat
 // interval; both keys of a pair share one latch and one time.
@@ -25,8 +23,18 @@ bool MoveAllowed(std::uint8_t& latch, std::uint32_t& lastMoveTime, std::uint32_t
 } // namespace
 
 void BuildOrbitTable() {
-    constexpr double centreX = 320.0;
-    constexpr double centreY = 240.0;
+    constexpr double centreX = kPlayfieldWidth / 2;
+    constexpr double centreY = kPlayfieldHeight / 2;
+    // Each degree's cosine and sine once, not once per ring: the same
+    // doubles go into the same products, so every point stays where it was.
+    static double cosines[kDegreeCount];
+    static double sines[kDegreeCount];
+    for (int d = 0; d < kDegreeCount; ++d) {
+        // 3.14 for pi, as the playfield's orbits have always been drawn.
+        const double a = static_cast<double>(2 * d) * 3.14 / 360.0;
+        cosines[d] = std::cos(a);
+        sines[d] = std::sin(a);
+    }
     for (int r = 0; r < kRingCount; ++r) {
         // Single precision on purpose: the ring radii the game was tuned with
         // (75 for ring 30, 19 for ring 45) come out of float arithmetic.
@@ -34,11 +42,9 @@ void BuildOrbitTable() {
         const float scaled = (1.0f - shrink) * 190.0f;
         const double radius = static_cast<double>(static_cast<std::int32_t>(scaled));
         for (int d = 0; d < kDegreeCount; ++d) {
-            // 3.14 for pi, as the playfield's orbits have always been drawn.
-            const double a = static_cast<double>(2 * d) * 3.14 / 360.0;
             OrbitPoint& point = gameWorld.orbitTable.points[r * kDegreeCount + d];
-            point.x = static_cast<std::int32_t>(std::cos(a) * radius + centreX);
-            point.y = static_cast<std::int32_t>(std::sin(a) * radius + centreY);
+            point.x = static_cast<std::int32_t>(cosines[d] * radius + centreX);
+            point.y = static_cast<std::int32_t>(sines[d] * radius + centreY);
         }
     }
 }
@@ -52,14 +58,14 @@ void PlacePlayer() {
 
 void UpdateRing(std::uint32_t now) {
     std::int32_t& ring = gameWorld.orbitPosition.ring;
-    if (KeyHeld(VK_DOWN)) {
+    if (KeyHeld(kKeyDown)) {
         if (MoveAllowed(gameWorld.ringKeyLatch, gameWorld.lastRingMoveTime, kRingRepeatMs, now)) {
             if (ring < kRingCount - 1) {
                 ++ring;
             }
             PlacePlayer();
         }
-    } else if (KeyHeld(VK_UP)) {
+    } else if (KeyHeld(kKeyUp)) {
         if (MoveAllowed(gameWorld.ringKeyLatch, gameWorld.lastRingMoveTime, kRingRepeatMs, now)) {
             if (ring > 0) {
                 --ring;
@@ -73,7 +79,7 @@ void UpdateRing(std::uint32_t now) {
 
 void UpdateAngle(std::uint32_t now) {
     std::int32_t& angle = gameWorld.orbitPosition.angle;
-    if (KeyHeld(VK_LEFT)) {
+    if (KeyHeld(kKeyLeft)) {
         if (MoveAllowed(gameWorld.angleKeyLatch, gameWorld.lastAngleMoveTime, kAngleRepeatMs,
                         now)) {
             angle -= kAngleStep;
@@ -82,7 +88,7 @@ void UpdateAngle(std::uint32_t now) {
             }
             PlacePlayer();
         }
-    } else if (KeyHeld(VK_RIGHT)) {
+    } else if (KeyHeld(kKeyRight)) {
         if (MoveAllowed(gameWorld.angleKeyLatch, gameWorld.lastAngleMoveTime, kAngleRepeatMs,
                         now)) {
             angle += kAngleStep;

@@ -1,9 +1,10 @@
 #include "game/outcalls.h"
 
 namespace {
-void NoClearColor() {}
+void NoScreen(GameState) {}
+void NoLives(bool) {}
 void NoSound(SoundId) {}
-void NoLabel(bool) {}
+void NoQuit(int) {}
 } // namespace
 
-GameOutcalls gameOutcalls = {NoClearColor, NoSound, NoLabel};
+GameOutcalls gameOutcalls = {NoScreen, NoLives, NoSound, NoQuit};

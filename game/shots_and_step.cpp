@@ -1,19 +1,15 @@
 #include "game/shots_and_step.h"
 
 #include "game/enemy_behaviour.h"
+#include "game/enemy_kinds.h"
 #include "game/game_world.h"
 #include "game/key_held.h"
 #include "game/lives_label.h"
 #include "game/outcalls.h"
 #include "game/ticks_due.h"
+#include "game/tuning.h"
 
 namespace {
-constexpr std::uint32_t kFireIntervalMs = 800;
-constexpr std::uint32_t kStepIntervalMs = 5;
-constexpr std::int32_t kShotSpeed = 5;
-constexpr std::int32_t kEnemyDrift = 3;
-constexpr std::int32_t kPlayfieldWidth = 640;
-
 int FindFreeShotSlot() {
     for (int j = 0; j < kShotSlots; ++j) {
         if (gameWorld.shotActive[j] == 0) {
@@ -21,11 +17,6 @@ int FindFreeShotSlot() {
         }
     }
     return -1;
-}
-
-// Seastars and Cancers take shots without harm.
-bool ShotDestroys(EnemyKind kind) {
-    return kind != Seastar && kind != Cancer;
 }
 
 // Where the shots stand while the enemies of a step are stepped, laid out so
@@ -91,7 +82,7 @@ void StepEnemyInStep(int i, std::uint32_t now) {
                 continue;
             }
             gameWorld.shotActive[j] = 0;
-            if (ShotDestroys(e.kind)) {
+            if (KindInfo(e.kind).destroyedByShot) {
                 gameOutcalls.playSound(HitSound);
                 gameWorld.enemyActive[i] = 0;
                 return;
@@ -110,7 +101,7 @@ void StepEnemyInStep(int i, std::uint32_t now) {
 } // namespace
 
 void UpdateFiring(std::uint32_t now) {
-    if (!KeyHeld(VK_SPACE)) {
+    if (!KeyHeld(kKeySpace)) {
         gameWorld.spaceLatch = 0;
         return;
     }

@@ -6,12 +6,7 @@
 
 #include "game/boxes_touch.h"
 #include "game/game_world.h"
-
-// The player and every shot are drawn, and tested, at this size.
-constexpr std::int32_t kPlayerWidth = 64;
-constexpr std::int32_t kPlayerHeight = 32;
-constexpr std::int32_t kShotWidth = 64;
-constexpr std::int32_t kShotHeight = 32;
+#include "game/tuning.h"
 
 inline Box PlayerBox() {
     return {gameWorld.playerX, gameWorld.playerY, kPlayerWidth, kPlayerHeight};

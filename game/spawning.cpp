@@ -1,14 +1,12 @@
 #include "game/spawning.h"
 
-#include <cstdlib>
-
 #include "game/enemy_behaviour.h"
+#include "game/enemy_kinds.h"
 #include "game/game_world.h"
 #include "game/ticks_due.h"
+#include "game/tuning.h"
 
 namespace {
-constexpr std::uint32_t kCertainSpawnMs = 3000;
-constexpr std::uint32_t kEarliestSpawnMs = 750;
 
 // Past the earliest gap, each frame spawns on half of its draws; after
 // 3000 ms a spawn is certain. The earliest gap shrinks by 1 ms per second
@@ -22,7 +20,7 @@ bool SpawnDue(std::uint32_t now) {
     if (!IsDue(last - secondsPlayed, kEarliestSpawnMs, now)) {
         return false;
     }
-    return std::rand() % 2 == 1;
+    return gameWorld.random.Next() % 2 == 1;
 }
 } // namespace
 
@@ -38,31 +36,26 @@ void UpdateSpawning(std::uint32_t now) {
     Enemy& e = gameWorld.enemies[i];
     e.nextLegUp = 0;
     e.lastShotTime = 0;
-    const int c = std::rand() % 10;
+    RandomGenerator& random = gameWorld.random;
+    const int c = random.Next() % 10;
     if (c <= 1) {
         e.kind = Kraken;
-        e.width = 128;
-        e.height = 128;
-        e.y = std::rand() % 224 + 128;
+        e.y = random.Next() % 224 + 128;
     } else if (c <= 4) {
         e.kind = Jellyfish;
-        e.width = 64;
-        e.height = 128;
-        e.y = std::rand() % 224 + 128;
-        e.nextLegUp = std::rand() % 2;
+        e.y = random.Next() % 224 + 128;
+        e.nextLegUp = random.Next() % 2;
     } else if (c == 5) {
         e.kind = Cancer;
-        e.width = 128;
-        e.height = 64;
         e.y = 0;
     } else {
         e.kind = Seastar;
-        e.width = 64;
-        e.height = 64;
-        e.y = std::rand() % 352 + 64;
+        e.y = random.Next() % 352 + 64;
     }
+    e.width = KindInfo(e.kind).width;
+    e.height = KindInfo(e.kind).height;
     e.isMoving = 0;
-    e.x = 640;
+    e.x = kPlayfieldWidth;
     gameWorld.enemyActive[i] = 1;
     gameWorld.lastSpawnTime = now;
 }

@@ -213,6 +213,7 @@ void ImageSurface::Release() {
         }
     }
     CanvasDeleteFont(font);
+    CanvasDeleteBitmap(textScratch);
     CanvasDeleteBitmap(bitmap);
     CanvasDeleteDC(memoryDC);
     PictureRelease(picture);

@@ -39,6 +39,10 @@ struct ImageSurface {
     std::uint8_t* pixels; // width x height pixels, red, green, blue, alpha, bottom row first
     Picture* picture;
     CanvasFont* font; // what RenderText draws with; stored by the caller
+    // The bitmap RenderText draws into before the merge, made at its first
+    // use and cleared before each, so that redrawing a label allocates nothing.
+    CanvasBitmap* textScratch;
+    std::uint8_t* textScratchBits;
 
     bool CreateBlank();
     // False when the picture cannot be loaded; *failure (when given) then

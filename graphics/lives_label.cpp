@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/game_world.h"
+#include "graphics/frame_art.h"
 #include "graphics/text_block.h"
 #include "platform/canvas.h"
 
@@ -17,11 +18,11 @@ constexpr int kLabelFontHeight = 16;
 // The name of another picture's texture is never deleted, even when the
 // label's name is left over from an earlier rendering context.
 bool NameOfAnotherPicture(std::uint32_t name) {
-    if (name == gameWorld.titleTexture || name == gameWorld.gameOverTexture ||
-        name == gameWorld.completedTexture) {
+    if (name == frameArt.titleTexture || name == frameArt.gameOverTexture ||
+        name == frameArt.completedTexture) {
         return true;
     }
-    for (std::uint32_t sprite : gameWorld.spriteTextures) {
+    for (std::uint32_t sprite : frameArt.spriteTextures) {
         if (name == sprite) {
             return true;
         }
@@ -30,17 +31,17 @@ bool NameOfAnotherPicture(std::uint32_t name) {
 }
 
 void DeletePreviousLabelTexture() {
-    const GLuint name = gameWorld.livesTexture;
+    const GLuint name = frameArt.livesTexture;
     if (name != 0 && !NameOfAnotherPicture(name) && glIsTexture(name)) {
         glDeleteTextures(1, &name);
     }
-    gameWorld.livesTexture = 0;
+    frameArt.livesTexture = 0;
 }
 
 } // namespace
 
 void DrawLivesLabel(bool createTexture) {
-    ImageSurface& surface = gameWorld.livesSurface;
+    ImageSurface& surface = frameArt.livesSurface;
     if (gameWorld.lives < 1 || surface.memoryDC == nullptr) {
         return;
     }
@@ -49,24 +50,24 @@ void DrawLivesLabel(bool createTexture) {
 
     surface.Fill(kLabelBackground);
 
-    CanvasFont* font = CanvasCreateFont(kLabelFontHeight, 0, "Arial");
-    CanvasFont* previous = surface.font;
-    surface.font = font;
-    // Selecting the new font deselects the old one, which may then go.
-    CanvasSelectFont(surface.memoryDC, font);
-    if (previous != nullptr && previous != font) {
-        CanvasDeleteFont(previous);
+    // One font for the surface's life: finding and opening a face costs far
+    // more than the label, and a lost life must not allocate.
+    if (surface.font == nullptr) {
+        surface.font = CanvasCreateFont(kLabelFontHeight, 0, "Arial");
+        CanvasSelectFont(surface.memoryDC, surface.font);
     }
     CanvasSetTextColor(surface.memoryDC, kLabelTextColor);
     surface.RenderText(TextBlock{text});
 
     if (createTexture) {
         DeletePreviousLabelTexture();
-        surface.CreateTexture(&gameWorld.livesTexture);
+        surface.CreateTexture(&frameArt.livesTexture);
     } else {
-        glBindTexture(GL_TEXTURE_2D, gameWorld.livesTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, surface.width, surface.height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, surface.pixels);
+        // The texture keeps its size and format, so its storage is refilled
+        // in place rather than made anew.
+        glBindTexture(GL_TEXTURE_2D, frameArt.livesTexture);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface.width, surface.height, GL_RGBA,
+                        GL_UNSIGNED_BYTE, surface.pixels);
     }
 }
 

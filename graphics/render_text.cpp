@@ -1,4 +1,6 @@
 // Text drawn into a scratch bitmap and merged into a surface's RGBA pixels.
+#include <cstring>
+
 #include "graphics/image_surface.h"
 #include "graphics/text_block.h"
 #include "platform/canvas.h"
@@ -8,12 +10,18 @@ void ImageSurface::RenderText(const TextBlock& block) {
         return;
     }
     CanvasSelectFont(memoryDC, font);
-    std::uint8_t* scratch = nullptr;
-    CanvasBitmap* scratchBitmap = CanvasCreateBitmap32(memoryDC, width, height, &scratch);
-    if (scratchBitmap == nullptr) {
-        return; // the surface stays as it was
+    if (textScratch == nullptr) {
+        textScratch = CanvasCreateBitmap32(memoryDC, width, height, &textScratchBits);
+        if (textScratch == nullptr) {
+            return; // the surface stays as it was
+        }
+    } else {
+        // As a fresh bitmap would be: every byte zero.
+        std::memset(textScratchBits, 0,
+                    static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u);
     }
-    CanvasBitmap* previous = CanvasSelectBitmap(memoryDC, scratchBitmap);
+    std::uint8_t* scratch = textScratchBits;
+    CanvasBitmap* previous = CanvasSelectBitmap(memoryDC, textScratch);
     block.DrawWrapped(memoryDC, TextRect{0, 0, width - 1, height - 1});
 
     // White is the cells' background and black was never drawn; everything
@@ -34,5 +42,4 @@ void ImageSurface::RenderText(const TextBlock& block) {
     }
 
     CanvasSelectBitmap(memoryDC, previous);
-    CanvasDeleteBitmap(scratchBitmap);
 }

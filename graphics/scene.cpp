@@ -4,26 +4,24 @@
 
 #include "platform/gl.h"
 
+#include "game/enemy_kinds.h"
+#include "game/game_files.h"
 #include "game/game_world.h"
+#include "game/tuning.h"
+#include "graphics/frame_art.h"
 #include "graphics/lives_label.h"
 
 namespace {
 
-struct KindLook {
-    SpriteId sprite;
-    std::int32_t width;
-    std::int32_t height;
+// By EnemyKind. The drawn size is the kind's, not the box of the record.
+constexpr SpriteId kKindSprites[kEnemyKindCount] = {
+    KrakenSprite, SeastarSprite,     JellyfishSprite,
+    CancerSprite, EnemyBulletSprite, CancerBulletSprite,
 };
 
-// By EnemyKind; the drawn size is this, not the collision box of the record.
-constexpr KindLook kKindLooks[] = {
-    {KrakenSprite, 128, 128}, {SeastarSprite, 64, 64},     {JellyfishSprite, 64, 128},
-    {CancerSprite, 128, 64},  {EnemyBulletSprite, 64, 32}, {CancerBulletSprite, 32, 32},
-};
-constexpr int kKindCount = static_cast<int>(sizeof kKindLooks / sizeof kKindLooks[0]);
-
-constexpr std::int32_t kPictureX = 64;
-constexpr std::int32_t kPictureSide = 512;
+// The screens stand centred across the playfield.
+constexpr std::int32_t kPictureX = (kPlayfieldWidth - kScreenPictureSide) / 2;
+constexpr std::int32_t kPictureSide = kScreenPictureSide;
 
 void DrawPlaying() {
     glColor3f(0.0f, 0.0f, 1.0f);
@@ -34,13 +32,13 @@ void DrawPlaying() {
     }
     glEnd();
 
-    DrawTexturedQuad(gameWorld.livesTexture, 0, 464, 64, 16);
-    DrawTexturedQuad(gameWorld.spriteTextures[FishSprite], gameWorld.playerX, gameWorld.playerY, 64,
-                     32);
+    DrawTexturedQuad(frameArt.livesTexture, 0, 464, 64, 16);
+    DrawTexturedQuad(frameArt.spriteTextures[FishSprite], gameWorld.playerX, gameWorld.playerY,
+                     kPlayerWidth, kPlayerHeight);
     for (int i = 0; i < kShotSlots; ++i) {
         if (gameWorld.shotActive[i]) {
-            DrawTexturedQuad(gameWorld.spriteTextures[BulletSprite], gameWorld.shots[i].x,
-                             gameWorld.shots[i].y, 64, 32);
+            DrawTexturedQuad(frameArt.spriteTextures[BulletSprite], gameWorld.shots[i].x,
+                             gameWorld.shots[i].y, kShotWidth, kShotHeight);
         }
     }
     for (int i = 0; i < kEnemySlots; ++i) {
@@ -49,25 +47,33 @@ void DrawPlaying() {
         }
         const Enemy& enemy = gameWorld.enemies[i];
         // A kind outside the table has no look and is not drawn.
-        if (enemy.kind < 0 || enemy.kind >= kKindCount) {
+        if (enemy.kind < 0 || enemy.kind >= kEnemyKindCount) {
             continue;
         }
-        const KindLook& look = kKindLooks[enemy.kind];
-        DrawTexturedQuad(gameWorld.spriteTextures[look.sprite], enemy.x, enemy.y, look.width,
-                         look.height);
+        const EnemyKindInfo& kind = KindInfo(enemy.kind);
+        DrawTexturedQuad(frameArt.spriteTextures[kKindSprites[enemy.kind]], enemy.x, enemy.y,
+                         kind.width, kind.height);
     }
 }
 
 } // namespace
+
+void SetPlayfieldProjection() {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0.0, kPlayfieldWidth, 0.0, kPlayfieldHeight);
+}
+
+void EnterScreen(GameState) {
+    SetGlClearColor();
+}
 
 void SetUpPlayfieldState() {
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
     SetGlClearColor();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 640.0, 0.0, 480.0);
+    SetPlayfieldProjection();
     // Transparency is the alpha test alone: no blending, no depth test.
     glAlphaFunc(GL_GREATER, 0.1f);
     glEnable(GL_ALPHA_TEST);
@@ -101,13 +107,13 @@ void DrawFrame() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (gameWorld.state) {
     case TitleScreen:
-        DrawTexturedQuad(gameWorld.titleTexture, kPictureX, 0, kPictureSide, kPictureSide);
+        DrawTexturedQuad(frameArt.titleTexture, kPictureX, 0, kPictureSide, kPictureSide);
         return;
     case GameOver:
-        DrawTexturedQuad(gameWorld.gameOverTexture, kPictureX, 0, kPictureSide, kPictureSide);
+        DrawTexturedQuad(frameArt.gameOverTexture, kPictureX, 0, kPictureSide, kPictureSide);
         return;
     case GameCompleted:
-        DrawTexturedQuad(gameWorld.completedTexture, kPictureX, 0, kPictureSide, kPictureSide);
+        DrawTexturedQuad(frameArt.completedTexture, kPictureX, 0, kPictureSide, kPictureSide);
         return;
     case Playing:
         DrawPlaying();

@@ -2,6 +2,6 @@
 
 #include <cstdint>
 
-// Milliseconds of a monotonic clock that runs since the system started,
+// Milliseconds since the system started, counting the time it slept too,
 // wrapping at 2^32.
 std::uint32_t PlatformTickCount();

@@ -78,7 +78,8 @@ struct PixelFormatRequest {
 };
 
 // Opens the window system. False when no display can be used: a display the
-// user cannot see does not count.
+// user cannot see does not count. record.className is kept, not copied, until
+// PlatformUnregisterWindowClass.
 bool PlatformRegisterWindowClass(const WindowClassRecord& record);
 void PlatformUnregisterWindowClass(const char* className, NativeModule* instance);
 
@@ -86,6 +87,9 @@ void PlatformUnregisterWindowClass(const char* className, NativeModule* instance
 void PlatformAdjustWindowRect(WindowRect* rect, std::uint32_t style, std::uint32_t exStyle);
 // A hidden window whose outer size is width x height. Before it returns, the
 // class's procedure receives kMsgCreate. Null when it cannot be made.
+// className and title are kept, not copied: both must stay alive while the
+// window exists (a backend may make its native window anew from them, for
+// another pixel format).
 NativeWindow* PlatformCreateWindow(std::uint32_t exStyle, const char* className, const char* title,
                                    std::uint32_t style, std::int32_t x, std::int32_t y,
                                    std::int32_t width, std::int32_t height, NativeModule* instance,
@@ -129,6 +133,8 @@ std::intptr_t PlatformDispatchMessage(const WindowMessage& message);
 // Blocks until a message is pending.
 void PlatformWaitMessage();
 // Queues a message for the window; PlatformPeekMessage returns it before any
-// input that follows.
+// input that follows. At least 32 posted messages are kept; past that a
+// backend may drop them, except kMsgQuit, which is never lost: it is
+// delivered after the messages queued before it.
 void PlatformPostMessage(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam);

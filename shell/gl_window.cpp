@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/scene.h"
 #include "shell/window_proc.h"
 
 namespace {
 
 // A switched display mode outlives the process on X11, so whoever leaves
-// the program - the rules' exit() included - has to put it back.
+// the program - the rules' quit included - has to put it back.
 bool displaySwitched = false;
-bool restoreAtExitRegistered = false;
 
 void RestoreDisplay() {
     if (!displaySwitched) {
@@ -20,10 +20,6 @@ void RestoreDisplay() {
     displaySwitched = false;
     PlatformRestoreDisplayMode();
     PlatformShowCursor(true);
-}
-
-void RestoreDisplayAtExit() {
-    RestoreDisplay();
 }
 
 // Steps U1 to U3: from the named one to the end. A display switched by this
@@ -46,6 +42,11 @@ bool Unwind(GlWindow* window, UnwindFrom from) {
 }
 
 } // namespace
+
+void QuitProgram(int status) {
+    RestoreDisplay();
+    std::exit(status);
+}
 
 void ShowErrorMessage(const char* text) {
     PlatformMessageBox(text, "Error");
@@ -70,9 +71,6 @@ bool CreateGlWindow(GlWindow* window) {
     if (window->isFullScreen == 1) {
         if (PlatformChangeDisplayMode(window->width, window->height, window->bitsPerPixel)) {
             displaySwitched = true;
-            if (!restoreAtExitRegistered) {
-                restoreAtExitRegistered = std::atexit(RestoreDisplayAtExit) == 0;
-            }
             PlatformShowCursor(false);
             style = kStylePopup;
             exStyle = kExStyleAppWindow | kExStyleTopmost;
@@ -141,9 +139,7 @@ void DestroyGlWindow(GlWindow* window) {
 
 void ResizeScene(std::int32_t width, std::int32_t height) {
     glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0.0, 640.0, 0.0, 480.0);
+    SetPlayfieldProjection();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

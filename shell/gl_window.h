@@ -40,5 +40,9 @@ void DestroyGlWindow(GlWindow* window);
 // The whole 640 x 480 playfield stretched over the client area.
 void ResizeScene(std::int32_t width, std::int32_t height);
 
+// Ends the process at once with status, without the window's tear-down;
+// the display mode and cursor are put back first when they were switched.
+[[noreturn]] void QuitProgram(int status);
+
 // The message boxes of the shell: caption "Error", a warning sign, no owner.
 void ShowErrorMessage(const char* text);

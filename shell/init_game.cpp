@@ -1,24 +1,23 @@
 #include "shell/init_game.h"
 
-#include <cstdlib>
-
 #include "game/orbit.h"
+#include "graphics/frame_art.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
 #include "sound/sound_effects.h"
 
-const PictureAsset kPictureAssets[kPictureCount] = {
-    {"fish.bmp", &gameWorld.spriteSurfaces[FishSprite]},
-    {"bullet.bmp", &gameWorld.spriteSurfaces[BulletSprite]},
-    {"enemy_bullet.bmp", &gameWorld.spriteSurfaces[EnemyBulletSprite]},
-    {"enemy_cancer.bmp", &gameWorld.spriteSurfaces[CancerSprite]},
-    {"enemy_cancerbullet.bmp", &gameWorld.spriteSurfaces[CancerBulletSprite]},
-    {"enemy_jellyfish.bmp", &gameWorld.spriteSurfaces[JellyfishSprite]},
-    {"enemy_kraken.bmp", &gameWorld.spriteSurfaces[KrakenSprite]},
-    {"enemy_seastar.bmp", &gameWorld.spriteSurfaces[SeastarSprite]},
-    {"titlescreen.bmp", &gameWorld.titleSurface},
-    {"gameover.bmp", &gameWorld.gameOverSurface},
-    {"gamecompleted.bmp", &gameWorld.completedSurface},
+ImageSurface* const kPictureSurfaces[PictureCount] = {
+    &frameArt.spriteSurfaces[FishSprite],
+    &frameArt.spriteSurfaces[BulletSprite],
+    &frameArt.spriteSurfaces[EnemyBulletSprite],
+    &frameArt.spriteSurfaces[CancerSprite],
+    &frameArt.spriteSurfaces[CancerBulletSprite],
+    &frameArt.spriteSurfaces[JellyfishSprite],
+    &frameArt.spriteSurfaces[KrakenSprite],
+    &frameArt.spriteSurfaces[SeastarSprite],
+    &frameArt.titleSurface,
+    &frameArt.gameOverSurface,
+    &frameArt.completedSurface,
 };
 
 bool InitGame(KeyTable* keys, std::uint32_t seed) {
@@ -28,34 +27,40 @@ bool InitGame(KeyTable* keys, std::uint32_t seed) {
     SetUpPlayfieldState();
 
     // The previous window's surfaces are not needed again.
-    for (const PictureAsset& asset : kPictureAssets) {
-        asset.surface->Release();
+    for (ImageSurface* surface : kPictureSurfaces) {
+        surface->Release();
     }
-    gameWorld.livesSurface.Release();
+    frameArt.livesSurface.Release();
     // Its name belonged to the previous context; deleting it in this one
     // could take a texture made here.
-    gameWorld.livesTexture = 0;
+    frameArt.livesTexture = 0;
 
     const ColorKey black{0, 0, 0};
-    for (const PictureAsset& asset : kPictureAssets) {
-        if (!asset.surface->LoadFromFile(asset.fileName, black)) {
+    for (int picture = 0; picture < PictureCount; ++picture) {
+        if (!kPictureSurfaces[picture]->LoadFromFile(kPictureFiles[picture].fileName, black)) {
             return false;
         }
     }
-    if (!gameWorld.livesSurface.CreateBlank()) {
+    if (!frameArt.livesSurface.CreateBlank()) {
         return false;
     }
 
-    gameWorld.titleSurface.CreateTexture(&gameWorld.titleTexture);
-    gameWorld.gameOverSurface.CreateTexture(&gameWorld.gameOverTexture);
-    gameWorld.completedSurface.CreateTexture(&gameWorld.completedTexture);
+    frameArt.titleSurface.CreateTexture(&frameArt.titleTexture);
+    frameArt.gameOverSurface.CreateTexture(&frameArt.gameOverTexture);
+    frameArt.completedSurface.CreateTexture(&frameArt.completedTexture);
     for (int sprite = 0; sprite < SpriteCount; ++sprite) {
-        gameWorld.spriteSurfaces[sprite].CreateTexture(&gameWorld.spriteTextures[sprite]);
+        frameArt.spriteSurfaces[sprite].CreateTexture(&frameArt.spriteTextures[sprite]);
+    }
+    // The textures hold the pictures now, and nothing reads their pixels
+    // again (a new window loads them anew); the lives label keeps its
+    // surface, which it redraws.
+    for (ImageSurface* surface : kPictureSurfaces) {
+        surface->Release();
     }
 
     OpenSoundEffects();
     BuildOrbitTable();
-    std::srand(seed);
+    gameWorld.random.Seed(seed);
     gameWorld.spaceLatch = 0;
     gameWorld.state = TitleScreen;
     return true;

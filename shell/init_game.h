@@ -3,15 +3,12 @@
 
 #include <cstdint>
 
+#include "game/game_files.h"
 #include "game/game_world.h"
+#include "graphics/image_surface.h"
 
-// The eleven pictures in the order they are loaded.
-struct PictureAsset {
-    const char* fileName;
-    ImageSurface* surface;
-};
-constexpr int kPictureCount = 11;
-extern const PictureAsset kPictureAssets[kPictureCount];
+// The surface each picture of kPictureFiles loads into, by PictureId.
+extern ImageSurface* const kPictureSurfaces[PictureCount];
 
 // False at the first picture (or the blank label surface) that cannot be
 // made; nothing after it is attempted. Needs the window's context current.

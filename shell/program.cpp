@@ -4,14 +4,16 @@
 
 #include "game/outcalls.h"
 #include "graphics/lives_label.h"
+#include "graphics/scene.h"
 #include "platform/entry.h"
 #include "shell/win_main.h"
 #include "sound/sound_effects.h"
 
 void ConnectSubsystems() {
-    gameOutcalls.setClearColor = SetGlClearColor;
+    gameOutcalls.screenEntered = EnterScreen;
+    gameOutcalls.livesChanged = DrawLivesLabel;
     gameOutcalls.playSound = PlaySoundEffect;
-    gameOutcalls.drawLivesLabel = DrawLivesLabel;
+    gameOutcalls.quit = QuitProgram;
 }
 
 GlWindow DefaultGameWindow(KeyTable* keys, WindowClassInfo* windowClass) {

@@ -30,8 +30,6 @@ KeyTable keyTable;
 
 } // namespace
 
-const char kWindowTitle[] = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
-
 int RunWindowLoop(NativeModule* hInstance) {
     windowClass = WindowClassInfo{hInstance, "OpenGL"};
     keyTable = KeyTable{};

@@ -1,20 +1,18 @@
 #include "sound/sound_effects.h"
 
+#include "game/game_files.h"
 #include "platform/audio.h"
+
+SoundBank soundBank;
 
 namespace {
 
 constexpr int kOutputFrequency = 44100;
 
-// Bare names, read from the current directory, in SoundId order.
-const char* const kSoundFiles[SoundCount] = {
-    "enemy_shoot.wav", "gameover.wav", "hit.wav", "loselife.wav", "shoot.wav",
-};
-
 std::uint8_t deviceTried;
 
 void ReleaseStreams() {
-    for (std::uint32_t& stream : gameWorld.sounds) {
+    for (std::uint32_t& stream : soundBank.sounds) {
         AudioCloseStream(stream);
         stream = 0;
     }
@@ -30,7 +28,7 @@ void OpenSoundEffects() {
     }
     ReleaseStreams();
     for (int sound = 0; sound < SoundCount; ++sound) {
-        gameWorld.sounds[sound] = AudioOpenStream(kSoundFiles[sound]);
+        soundBank.sounds[sound] = AudioOpenStream(kSoundFiles[sound]);
     }
 }
 
@@ -38,7 +36,7 @@ void PlaySoundEffect(SoundId sound) {
     if (sound < 0 || sound >= SoundCount) {
         return;
     }
-    AudioPlayFromStart(gameWorld.sounds[sound]);
+    AudioPlayFromStart(soundBank.sounds[sound]);
 }
 
 void CloseSoundEffects() {

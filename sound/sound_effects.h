@@ -1,7 +1,16 @@
-// The game's five sound effects, held in gameWorld.sounds by SoundId.
+// The game's five sound effects, held in soundBank by SoundId.
 #pragma once
 
-#include "game/game_world.h"
+#include <cstdint>
+
+#include "game/outcalls.h"
+
+struct SoundBank {
+    std::uint32_t sounds[SoundCount]; // stream handles, 0 for a silent effect
+};
+
+// Zero at process start.
+extern SoundBank soundBank;
 
 // The first call opens the output device at 44100 Hz; every call opens the
 // five files from the current directory in SoundId order, releasing the

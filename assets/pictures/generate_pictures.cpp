@@ -7,15 +7,14 @@
 #include "assets/pictures/bmp_file.h"
 #include "assets/pictures/screens.h"
 #include "assets/pictures/sprites.h"
+#include "game/game_files.h"
 
 namespace {
 
 PixelImage picture;
 
-struct PictureJob {
-    const char* fileName;
-    bool (*draw)(PixelImage&); // false when the picture cannot be drawn
-};
+// false when the picture cannot be drawn
+using DrawPicture = bool (*)(PixelImage&);
 
 // Sprites always draw; a screen needs its font.
 template <void (*Draw)(PixelImage&)> bool Sprite(PixelImage& image) {
@@ -23,18 +22,11 @@ template <void (*Draw)(PixelImage&)> bool Sprite(PixelImage& image) {
     return true;
 }
 
-const PictureJob kJobs[] = {
-    {"fish.bmp", Sprite<DrawFish>},
-    {"bullet.bmp", Sprite<DrawPlayerShot>},
-    {"enemy_bullet.bmp", Sprite<DrawKrakenShot>},
-    {"enemy_cancer.bmp", Sprite<DrawCrab>},
-    {"enemy_cancerbullet.bmp", Sprite<DrawCrabBubble>},
-    {"enemy_jellyfish.bmp", Sprite<DrawJellyfish>},
-    {"enemy_kraken.bmp", Sprite<DrawKraken>},
-    {"enemy_seastar.bmp", Sprite<DrawSeastar>},
-    {"titlescreen.bmp", DrawTitleScreen},
-    {"gameover.bmp", DrawGameOverScreen},
-    {"gamecompleted.bmp", DrawCompletedScreen},
+// By PictureId.
+const DrawPicture kDrawings[PictureCount] = {
+    Sprite<DrawFish>,         Sprite<DrawPlayerShot>, Sprite<DrawKrakenShot>, Sprite<DrawCancer>,
+    Sprite<DrawCancerBullet>, Sprite<DrawJellyfish>,  Sprite<DrawKraken>,     Sprite<DrawSeastar>,
+    DrawTitleScreen,          DrawGameOverScreen,     DrawCompletedScreen,
 };
 
 } // namespace
@@ -45,15 +37,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     char path[4096];
-    for (const PictureJob& job : kJobs) {
-        int length = std::snprintf(path, sizeof path, "%s/%s", argv[1], job.fileName);
+    for (int id = 0; id < PictureCount; ++id) {
+        const PictureFile& file = kPictureFiles[id];
+        int length = std::snprintf(path, sizeof path, "%s/%s", argv[1], file.fileName);
         if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
             std::fprintf(stderr, "output folder name too long\n");
             return 1;
         }
-        if (!job.draw(picture)) {
+        if (!kDrawings[id](picture)) {
             std::fprintf(stderr, "cannot draw %s: is the DejaVu Sans font installed?\n",
-                         job.fileName);
+                         file.fileName);
+            return 1;
+        }
+        if (picture.width != file.width || picture.height != file.height) {
+            std::fprintf(stderr, "%s drawn at %d x %d, the game draws it at %d x %d\n",
+                         file.fileName, picture.width, picture.height, file.width, file.height);
             return 1;
         }
         if (!WriteBmp24(picture, path)) {

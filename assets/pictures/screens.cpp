@@ -133,7 +133,7 @@ bool DrawTitleScreen(PixelImage& image) {
     Place(image, DrawFish, 36, 214, 2, false, false);
     Place(image, DrawPlayerShot, 176, 226, 1, false, false);
     Place(image, DrawPlayerShot, 236, 244, 1, false, false);
-    Place(image, DrawCrab, 366, FloorTopAt(430) - 58, 1, false, false);
+    Place(image, DrawCancer, 366, FloorTopAt(430) - 58, 1, false, false);
     Place(image, DrawSeastar, 8, FloorTopAt(40) - 40, 1, false, false);
 
     LetterStyle small{50, 700, {255, 255, 236}, {255, 214, 96}, kDeepOutline, 4, kDeepShadow, 4};
@@ -163,7 +163,7 @@ bool DrawGameOverScreen(PixelImage& image) {
     }
     BlitSprite(image, sprite, 128, 236, 2, false, true);
     DrawBubbleColumn(image, 216, 228, 6, 5);
-    Place(image, DrawCrab, 24, FloorTopAt(90) - 58, 1, false, false);
+    Place(image, DrawCancer, 24, FloorTopAt(90) - 58, 1, false, false);
 
     LetterStyle big{120, 700, {255, 170, 150}, {196, 30, 48}, {36, 6, 20}, 6, kDeepShadow, 6};
     bool ok = DrawLettersCentred(image, FitWidth(big, "Game over", kMaxLineWidth), "Game over",
@@ -195,7 +195,7 @@ bool DrawCompletedScreen(PixelImage& image) {
         DrawSparkle(image, sparkleX[i], sparkleY[i], 3 + i % 3, Rgb{255, 228, 90});
     }
     Place(image, DrawSeastar, 400, FloorTopAt(430) - 44, 1, false, false);
-    Place(image, DrawCrabBubble, 64, 230, 1, false, false);
+    Place(image, DrawCancerBullet, 64, 230, 1, false, false);
 
     LetterStyle big{110, 700, {255, 250, 170}, {250, 170, 30}, {44, 24, 8}, 6, kDeepShadow, 6};
     bool ok = DrawLettersCentred(image, FitWidth(big, "Well done!", kMaxLineWidth), "Well done!",

@@ -1,5 +1,5 @@
 // The three shots: the player's lime bolt flying right, the kraken's magenta
-// ink ball flying left, and the crab's rising bubble.
+// ink ball flying left, and the cancer's rising bubble.
 #include <cmath>
 
 #include "assets/pictures/geometry.h"
@@ -101,7 +101,7 @@ void DrawKrakenShot(PixelImage& image) {
               [](float x, float y) { return InEllipse(x, y, 11.0f, 9.5f, 2.0f, 1.5f); });
 }
 
-void DrawCrabBubble(PixelImage& image) {
+void DrawCancerBullet(PixelImage& image) {
     image.Reset(32, 32);
     PaintShape(
         image, kBubbleAqua,

@@ -7,6 +7,7 @@
 
 #include "assets/sounds/synth.h"
 #include "assets/sounds/wav_file.h"
+#include "game/game_files.h"
 
 namespace {
 
@@ -137,14 +138,9 @@ std::vector<float> MakeGameOver() {
     return out;
 }
 
-struct Effect {
-    const char* fileName;
-    std::vector<float> (*make)();
-};
-
-const Effect kEffects[] = {
-    {"enemy_shoot.wav", MakeEnemyShoot}, {"gameover.wav", MakeGameOver}, {"hit.wav", MakeHit},
-    {"loselife.wav", MakeLoseLife},      {"shoot.wav", MakeShoot},
+// By SoundId.
+std::vector<float> (*const kEffects[SoundCount])() = {
+    MakeEnemyShoot, MakeGameOver, MakeHit, MakeLoseLife, MakeShoot,
 };
 
 } // namespace
@@ -154,9 +150,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
         return 2;
     }
-    for (const Effect& effect : kEffects) {
-        const std::string path = std::string(argv[1]) + "/" + effect.fileName;
-        if (!WriteWavFile(path.c_str(), effect.make(), kSampleRate)) {
+    for (int sound = 0; sound < SoundCount; ++sound) {
+        const std::string path = std::string(argv[1]) + "/" + kSoundFiles[sound];
+        if (!WriteWavFile(path.c_str(), kEffects[sound](), kSampleRate)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }

@@ -71,8 +71,8 @@ void RefillSlots() {
 void BM_UpdateFrame(benchmark::State& state) {
     BuildOrbitTable();
     gameWorld.keys = &keys;
-    keys.key[VK_SPACE] = 1;
-    keys.key[VK_LEFT] = 1;
+    keys.key[kKeySpace] = 1;
+    keys.key[kKeyLeft] = 1;
     std::uint32_t now = 100000;
     StartNewGame(now);
     gameWorld.lives = 1 << 30; // contacts never end the game

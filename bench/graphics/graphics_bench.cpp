@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game_files.h"
 #include "game/game_world.h"
 #include "game/orbit.h"
+#include "graphics/frame_art.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
 #include "platform/testing/gl_offscreen.h"
@@ -69,17 +71,15 @@ struct BenchScene {
         glLoadIdentity();
         SetUpPlayfieldState();
 
-        const int sizes[SpriteCount][2] = {{64, 32}, {64, 32},  {64, 32},   {128, 64},
-                                           {32, 32}, {64, 128}, {128, 128}, {64, 64}};
         for (int i = 0; i < SpriteCount; ++i) {
             const std::string name = "sprite" + std::to_string(i) + ".bmp";
-            if (!WritePatternBmp(name, sizes[i][0], sizes[i][1]) ||
-                !gameWorld.spriteSurfaces[i].LoadFromFile(name.c_str(), ColorKey{0, 0, 0})) {
+            if (!WritePatternBmp(name, kPictureFiles[i].width, kPictureFiles[i].height) ||
+                !frameArt.spriteSurfaces[i].LoadFromFile(name.c_str(), ColorKey{0, 0, 0})) {
                 return;
             }
-            gameWorld.spriteSurfaces[i].CreateTexture(&gameWorld.spriteTextures[i]);
+            frameArt.spriteSurfaces[i].CreateTexture(&frameArt.spriteTextures[i]);
         }
-        if (!WritePatternBmp("picture512.bmp", 512, 512) || !gameWorld.livesSurface.CreateBlank()) {
+        if (!WritePatternBmp("picture512.bmp", 512, 512) || !frameArt.livesSurface.CreateBlank()) {
             return;
         }
         gameWorld.lives = 5;

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "game/enemy_kinds.h"
+#include "game/game_files.h"
+
 struct BusyQuad {
     std::int32_t kind; // creature kind 0 to 3, or -1 for a shot
     std::int32_t x;
@@ -15,20 +18,17 @@ struct BusyQuad {
 constexpr int kBusyShots = 10;
 constexpr int kBusyEnemies = 20;
 
-// Drawn sizes by creature kind: kraken, seastar, jellyfish, cancer.
-constexpr std::int32_t kBusyKindWidth[4] = {128, 64, 64, 128};
-constexpr std::int32_t kBusyKindHeight[4] = {128, 64, 128, 64};
-
 constexpr BusyQuad BusyShot(int i) {
-    return {-1, 384 + 24 * i, 60, 64, 32};
+    return {-1, 384 + 24 * i, 60, kShotWidth, kShotHeight};
 }
 
 constexpr BusyQuad BusyEnemy(int i) {
     const int kind = i % 4;
-    return {kind, 120 + 100 * (i % 5), 150 + 70 * (i / 5) % 300, kBusyKindWidth[kind],
-            kBusyKindHeight[kind]};
+    return {kind, 120 + 100 * (i % 5), 150 + 70 * (i / 5) % 300, kEnemyKinds[kind].width,
+            kEnemyKinds[kind].height};
 }
 
 // The files the sprites come from, by creature kind.
-constexpr const char* kBusyKindFile[4] = {"enemy_kraken.bmp", "enemy_seastar.bmp",
-                                          "enemy_jellyfish.bmp", "enemy_cancer.bmp"};
+constexpr const char* kBusyKindFile[4] = {
+    kPictureFiles[KrakenPicture].fileName, kPictureFiles[SeastarPicture].fileName,
+    kPictureFiles[JellyfishPicture].fileName, kPictureFiles[CancerPicture].fileName};

@@ -8,7 +8,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build/bench
-rounds=${ROUNDS:-3}
+rounds=${ROUNDS:-15}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target busy_frame_bench first_frame_probe reference_gl game_data >/dev/null
@@ -33,31 +33,40 @@ for p in fish:64x32 bullet:64x32 enemy_bullet:64x32 enemy_cancer:128x64 \
 done
 cd "$data"
 
-median() { sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
-fps_of() { awk '/"fps"/ {gsub(/[",]/, "", $2); print $2}'; }
-rss_of() { awk '/^peak_rss_kb/ {print $2}'; }
-
-: >"$work/fps_ref"; : >"$work/fps_game"; : >"$work/rss_ref"; : >"$work/rss_game"
+# Each round runs the four measurements in a shuffled order, so that neither
+# program always runs first or warm; a ratio is taken within its round, and
+# the median of the rounds' ratios is printed with their spread (lowest to
+# highest).
+: >"$work/rounds"
 for r in $(seq 1 "$rounds"); do
-  "$build/platform/sdl/reference_gl" --benchmark_format=json >"$work/out_ref" 2>/dev/null
-  "$build/bench/shell/busy_frame_bench" --benchmark_format=json >"$work/out_game" 2>/dev/null
-  fps_of <"$work/out_ref" >>"$work/fps_ref"
-  fps_of <"$work/out_game" >>"$work/fps_game"
-  rss_of <"$work/out_ref" >>"$work/rss_ref"
-  rss_of <"$work/out_game" >>"$work/rss_game"
-  echo "round $r: fps minimal $(tail -n1 "$work/fps_ref"), game $(tail -n1 "$work/fps_game")"
+  fps_ref="" fps_game="" rss_ref="" rss_game="" first_ref="" first_game=""
+  for job in $(printf '%s\n' fps_ref fps_game first_ref first_game | shuf); do
+    case $job in
+      fps_ref)
+        "$build/platform/sdl/reference_gl" --benchmark_format=json >"$work/out" 2>/dev/null
+        fps_ref=$(fps_of <"$work/out"); rss_ref=$(rss_of <"$work/out") ;;
+      fps_game)
+        "$build/bench/shell/busy_frame_bench" --benchmark_format=json >"$work/out" 2>/dev/null
+        fps_game=$(fps_of <"$work/out"); rss_game=$(rss_of <"$work/out") ;;
+      first_ref)
+        first_ref=$("$build/platform/sdl/reference_gl" --first-frame "$(date +%s%N)" | awk '{print $2}') ;;
+      first_game)
+        first_game=$("$build/bench/shell/first_frame_probe" "$(date +%s%N)" | awk '{print $2}') ;;
+    esac
+  done
+  echo "$fps_game $fps_ref $first_game $first_ref $rss_game $rss_ref" >>"$work/rounds"
+  awk -v r="$r" '{printf "round %d: fps %.0f / %.0f, first frame %.1f / %.1f ms, peak %d / %d MB\n", r, $1, $2, $3, $4, $5 / 1024, $6 / 1024}' \
+    <(tail -n1 "$work/rounds")
 done
 
-: >"$work/first_ref"; : >"$work/first_game"
-for r in $(seq 1 $((rounds * 3))); do
-  "$build/platform/sdl/reference_gl" --first-frame "$(date +%s%N)" | awk '{print $2}' >>"$work/first_ref"
-  "$build/bench/shell/first_frame_probe" "$(date +%s%N)" | awk '{print $2}' >>"$work/first_game"
-done
-
-fps_ref=$(median <"$work/fps_ref" | xargs printf "%.0f"); fps_game=$(median <"$work/fps_game" | xargs printf "%.0f")
-first_ref=$(median <"$work/first_ref"); first_game=$(median <"$work/first_game")
-rss_ref=$(median <"$work/rss_ref"); rss_game=$(median <"$work/rss_game")
+# Median and spread of one column expression over the rounds.
+summary() {
+  awk "{print $1}" "$work/rounds" | sort -g |
+    awk '{v[NR]=$1} END {m = (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; printf "%.3f (spread %.3f to %.3f)", m, v[1], v[NR]}'
+}
 echo
-echo "busy playing screen: game $fps_game fps, minimal $fps_ref fps, ratio $(awk -v a="$fps_game" -v b="$fps_ref" 'BEGIN {printf "%.3f", a / b}') (want >= 0.95)"
-echo "launch to first frame: game $first_game ms, minimal $first_ref ms, ratio $(awk -v a="$first_game" -v b="$first_ref" 'BEGIN {printf "%.2f", a / b}') (want <= 1.5)"
-echo "peak resident memory: game $((rss_game / 1024)) MB, minimal $((rss_ref / 1024)) MB, difference $(awk -v a="$rss_game" -v b="$rss_ref" 'BEGIN {printf "%.1f", (a - b) / 1024}') MB (want < 20)"
+echo "over $rounds rounds, game / minimal within each round: median (spread lowest to highest)"
+echo "busy playing screen, frames per second: ratio $(summary '$1 / $2')  (want >= 0.95)"
+echo "launch to first frame: ratio $(summary '$3 / $4')  (want <= 1.5)"
+echo "  game $(summary '$3') ms, minimal $(summary '$4') ms"
+echo "peak resident memory, game - minimal: $(summary '($5 - $6) / 1024') MB  (want < 20)"

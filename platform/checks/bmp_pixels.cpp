@@ -85,7 +85,8 @@ PictureFailure DecodeUncompressed(const std::uint8_t* bytes, const BmpLayout& la
                                   const Palette& palette, std::uint8_t* bgra) {
     const std::uint32_t bits = layout.bitCount;
     for (std::int32_t r = 0; r < layout.height; ++r) {
-        const std::uint8_t* in = bytes + layout.pixelOffset + static_cast<std::size_t>(r) * layout.rowBytes;
+        const std::uint8_t* in =
+            bytes + layout.pixelOffset + static_cast<std::size_t>(r) * layout.rowBytes;
         std::uint8_t* out = OutputRow(bgra, layout, r);
         for (std::int32_t x = 0; x < layout.width; ++x, out += 4) {
             const std::size_t column = static_cast<std::size_t>(x);
@@ -155,7 +156,8 @@ PictureFailure DecodeRle(const std::uint8_t* bytes, const BmpLayout& layout, con
         at += 2;
         if (count > 0) {
             for (std::uint32_t i = 0; i < count; ++i) {
-                const std::uint32_t index = four ? ((i % 2 == 0) ? value >> 4 : value & 15u) : value;
+                const std::uint32_t index =
+                    four ? ((i % 2 == 0) ? value >> 4 : value & 15u) : value;
                 if (!put(index)) {
                     return PictureFailure::Damaged;
                 }
@@ -303,7 +305,8 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
         layout->paletteEntryBytes = headerBytes == kCoreHeaderBytes ? 3 : 4;
         layout->paletteOffset = afterHeader;
         const std::uint64_t paletteEnd =
-            afterHeader + static_cast<std::uint64_t>(layout->paletteEntries) * layout->paletteEntryBytes;
+            afterHeader +
+            static_cast<std::uint64_t>(layout->paletteEntries) * layout->paletteEntryBytes;
         // The palette may be cut short by pixels that start early; never past
         // the pixels or the file.
         const std::uint64_t limit = pixelOffset < size ? pixelOffset : size;

@@ -24,7 +24,7 @@ struct BmpLayout {
     std::uint32_t bitCount;
     std::uint32_t compression; // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
     std::size_t paletteOffset;
-    std::uint32_t paletteEntries; // 0 when there is no palette
+    std::uint32_t paletteEntries;    // 0 when there is no palette
     std::uint32_t paletteEntryBytes; // 3 for the core header, else 4
     BmpMask red;
     BmpMask green;

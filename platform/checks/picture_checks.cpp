@@ -70,8 +70,9 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
         const std::uint8_t* type = bytes + at + 4;
         if (std::memcmp(type, "IDAT", 4) == 0) {
             idatBytes += length;
-        } else if (idatBytes == 0 && (std::memcmp(type, "gAMA", 4) == 0 || std::memcmp(type, "sRGB", 4) == 0 ||
-                                      std::memcmp(type, "iCCP", 4) == 0)) {
+        } else if (idatBytes == 0 &&
+                   (std::memcmp(type, "gAMA", 4) == 0 || std::memcmp(type, "sRGB", 4) == 0 ||
+                    std::memcmp(type, "iCCP", 4) == 0)) {
             colorSpaceGiven = true;
         }
         at += static_cast<std::size_t>(length) + 12;
@@ -87,7 +88,8 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
         return PictureFailure::Damaged;
     }
     *header = PictureHeader{PictureFormat::Png, static_cast<std::int32_t>(width),
-                            static_cast<std::int32_t>(height), static_cast<std::uint8_t>(depth == 16 ? 16 : 8), colorSpaceGiven};
+                            static_cast<std::int32_t>(height),
+                            static_cast<std::uint8_t>(depth == 16 ? 16 : 8), colorSpaceGiven};
     return PictureFailure::None;
 }
 
@@ -120,8 +122,8 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             return PictureFailure::Damaged;
         }
         const std::uint8_t* segment = bytes + at + 2;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                           marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (!frame) {
             at += length;
             continue;

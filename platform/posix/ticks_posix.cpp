@@ -4,7 +4,9 @@
 
 std::uint32_t PlatformTickCount() {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    // Counts on while the machine sleeps, as the desktop's tick count does:
+    // the game's time limit is wall time since the game began.
+    clock_gettime(CLOCK_BOOTTIME, &now);
     const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
                              static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
     return static_cast<std::uint32_t>(ms);

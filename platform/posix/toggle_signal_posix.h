@@ -14,9 +14,9 @@
 #pragma once
 
 struct SignalHandlers {
-    void (*onToggle)();          // SIGUSR1; from the watcher thread
-    void (*onQuit)(int signal);  // the first end request; from the watcher thread
-    void (*onForcedExit)();      // just before a forced end; from the watcher thread
+    void (*onToggle)();         // SIGUSR1; from the watcher thread
+    void (*onQuit)(int signal); // the first end request; from the watcher thread
+    void (*onForcedExit)();     // just before a forced end; from the watcher thread
 };
 
 // Blocks SIGUSR1, SIGTERM, SIGINT and SIGHUP in the calling thread; every

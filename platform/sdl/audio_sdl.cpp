@@ -68,8 +68,9 @@ Mix_Chunk* LoadCheckedWav(const char* fileName) {
     }
     WavLayout layout{};
     FileBytes wav{nullptr, 0};
-    const bool ok = CheckWavBytes(file.data, file.size, kSoundLimits, &layout) == SoundFailure::None &&
-                    MakeCheckedWav(file.data, layout, &wav);
+    const bool ok =
+        CheckWavBytes(file.data, file.size, kSoundLimits, &layout) == SoundFailure::None &&
+        MakeCheckedWav(file.data, layout, &wav);
     ReleaseFileBytes(&file);
     if (!ok) {
         return nullptr;

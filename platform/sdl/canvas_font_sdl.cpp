@@ -6,10 +6,24 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string>
+#include <sys/stat.h>
 
 #include "platform/canvas.h"
 #include "platform/sdl/canvas_font_sdl.h"
 #include "platform/sdl/canvas_records_sdl.h"
+
+// A glyph's coverage as FreeType rendered it once: 0 to 255 per pixel,
+// rows top first, placed against the pen and the baseline.
+struct GlyphImage {
+    int left;
+    int top;
+    int width;
+    int rows;
+    std::uint8_t* coverage; // width * rows bytes; null for an empty glyph
+};
 
 struct CanvasFont {
     FT_Face face;
@@ -18,6 +32,8 @@ struct CanvasFont {
     int selections;
     int advance[256];
     std::uint8_t advanceKnown[256];
+    GlyphImage glyphs[256];
+    std::uint8_t glyphKnown[256];
 };
 
 namespace {
@@ -73,6 +89,105 @@ int AdvanceOf(CanvasFont* font, unsigned char c) {
     return font->advance[c];
 }
 
+// Opens the face when FreeType can scale it: a bitmap-only face cannot take
+// the cell height the caller asks for.
+bool OpenScalable(const char* file, int index, FT_Face* face) {
+    if (FT_New_Face(freeType, file, index, face) != 0) {
+        return false;
+    }
+    if (!FT_IS_SCALABLE(*face)) {
+        FT_Done_Face(*face);
+        return false;
+    }
+    return true;
+}
+
+bool IsFontFile(const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* suffix : {".ttf", ".otf", ".TTF", ".OTF"}) {
+        if (length > 4 && std::strcmp(name + length - 4, suffix) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A plain sans face before a styled one, and any of those before the rest.
+int FontFileRank(const char* name) {
+    int rank = std::strstr(name, "Sans") != nullptr ? 2 : 0;
+    bool styled = false;
+    for (const char* style : {"Bold", "Italic", "Oblique", "Mono", "Condensed", "Light"}) {
+        styled = styled || std::strstr(name, style) != nullptr;
+    }
+    return rank + (styled ? 0 : 1);
+}
+
+// The best-ranked font file under folder, the first by path among equals,
+// so that the choice does not depend on the order the folder lists them.
+void FindFontFile(const std::string& folder, int depth, std::string* best, int* bestRank) {
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] == '.') {
+            continue;
+        }
+        const std::string path = folder + "/" + entry->d_name;
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) {
+            continue;
+        }
+        if (S_ISDIR(info.st_mode) && depth < 4) {
+            FindFontFile(path, depth + 1, best, bestRank);
+        } else if (S_ISREG(info.st_mode) && IsFontFile(entry->d_name)) {
+            const int rank = FontFileRank(entry->d_name);
+            if (best->empty() || rank > *bestRank || (rank == *bestRank && path < *best)) {
+                *best = path;
+                *bestRank = rank;
+            }
+        }
+    }
+    closedir(dir);
+}
+
+// When font matching finds nothing scalable (no configuration, or only
+// bitmap fonts in it), any scalable font the system has will do: a label
+// in another face beats an empty box.
+bool AnyScalableFace(FT_Face* face) {
+    FcPattern* pattern = FcPatternCreate();
+    if (pattern != nullptr) {
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcObjectSet* fields = FcObjectSetBuild(FC_FILE, FC_INDEX, nullptr);
+        FcFontSet* fonts = fields != nullptr ? FcFontList(nullptr, pattern, fields) : nullptr;
+        bool opened = false;
+        for (int i = 0; fonts != nullptr && i < fonts->nfont && !opened; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+                opened = OpenScalable(reinterpret_cast<const char*>(file), index, face);
+            }
+        }
+        if (fonts != nullptr) {
+            FcFontSetDestroy(fonts);
+        }
+        if (fields != nullptr) {
+            FcObjectSetDestroy(fields);
+        }
+        FcPatternDestroy(pattern);
+        if (opened) {
+            return true;
+        }
+    }
+    std::string best;
+    int bestRank = -1;
+    for (const char* folder : {"/usr/share/fonts", "/usr/local/share/fonts"}) {
+        FindFontFile(folder, 0, &best, &bestRank);
+    }
+    return !best.empty() && OpenScalable(best.c_str(), 0, face);
+}
+
 // The face file fontconfig picks for the name and weight, as Windows' font
 // mapper would pick a substitute for a face it does not have.
 bool MatchFace(const char* faceName, int weight, FT_Face* face) {
@@ -90,18 +205,17 @@ bool MatchFace(const char* faceName, int weight, FT_Face* face) {
     FcResult result = FcResultNoMatch;
     FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
-    if (match == nullptr) {
-        return false;
-    }
-    FcChar8* file = nullptr;
-    int index = 0;
     bool opened = false;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-        FcPatternGetInteger(match, FC_INDEX, 0, &index);
-        opened = FT_New_Face(freeType, reinterpret_cast<const char*>(file), index, face) == 0;
+    if (match != nullptr) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FcPatternGetInteger(match, FC_INDEX, 0, &index);
+            opened = OpenScalable(reinterpret_cast<const char*>(file), index, face);
+        }
+        FcPatternDestroy(match);
     }
-    FcPatternDestroy(match);
-    return opened;
+    return opened || AnyScalableFace(face);
 }
 
 // Windows measures a cell from the OS/2 table's usWinAscent and usWinDescent;
@@ -156,29 +270,61 @@ void FillRect(CanvasBitmap* bitmap, long left, long top, long right, long bottom
     }
 }
 
-// Blends the glyph in the face's slot with its origin at (penX, baseline).
-void DrawGlyph(CanvasBitmap* bitmap, const FT_GlyphSlot slot, long penX, long baseline,
-               std::uint32_t colorRef) {
+// Renders c once and keeps its coverage, so that later text output of it
+// allocates nothing; false when the face cannot render it.
+bool CacheGlyph(CanvasFont* font, unsigned char c) {
+    if (font->glyphKnown[c]) {
+        return true;
+    }
+    if (!LoadGlyph(font, c, true)) {
+        return false;
+    }
+    const FT_GlyphSlot slot = font->face->glyph;
     const FT_Bitmap& glyph = slot->bitmap;
-    const long left = penX + slot->bitmap_left;
-    const long top = baseline - slot->bitmap_top;
-    for (unsigned row = 0; row < glyph.rows; ++row) {
-        const long y = top + static_cast<long>(row);
+    GlyphImage image{slot->bitmap_left, slot->bitmap_top, static_cast<int>(glyph.width),
+                     static_cast<int>(glyph.rows), nullptr};
+    if (image.width > 0 && image.rows > 0) {
+        image.coverage = static_cast<std::uint8_t*>(std::malloc(
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.rows)));
+        if (image.coverage == nullptr) {
+            return false;
+        }
+        for (int row = 0; row < image.rows; ++row) {
+            const unsigned char* source = glyph.buffer + static_cast<long>(row) * glyph.pitch;
+            std::uint8_t* target = image.coverage + static_cast<long>(row) * image.width;
+            for (int column = 0; column < image.width; ++column) {
+                unsigned coverage = 0;
+                if (glyph.pixel_mode == FT_PIXEL_MODE_MONO) {
+                    coverage = (source[column >> 3] & (0x80u >> (column & 7))) ? 255u : 0u;
+                } else if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                    coverage = source[column];
+                }
+                target[column] = static_cast<std::uint8_t>(coverage);
+            }
+        }
+    }
+    font->glyphs[c] = image;
+    font->glyphKnown[c] = 1;
+    return true;
+}
+
+// Blends the kept glyph with its origin at (penX, baseline).
+void DrawGlyph(CanvasBitmap* bitmap, const GlyphImage& glyph, long penX, long baseline,
+               std::uint32_t colorRef) {
+    const long left = penX + glyph.left;
+    const long top = baseline - glyph.top;
+    for (int row = 0; row < glyph.rows; ++row) {
+        const long y = top + row;
         if (y < 0 || y >= bitmap->height) {
             continue;
         }
-        const unsigned char* source = glyph.buffer + static_cast<long>(row) * glyph.pitch;
-        for (unsigned column = 0; column < glyph.width; ++column) {
-            const long x = left + static_cast<long>(column);
+        const std::uint8_t* source = glyph.coverage + static_cast<long>(row) * glyph.width;
+        for (int column = 0; column < glyph.width; ++column) {
+            const long x = left + column;
             if (x < 0 || x >= bitmap->width) {
                 continue;
             }
-            unsigned coverage = 0;
-            if (glyph.pixel_mode == FT_PIXEL_MODE_MONO) {
-                coverage = (source[column >> 3] & (0x80u >> (column & 7u))) ? 255u : 0u;
-            } else if (glyph.pixel_mode == FT_PIXEL_MODE_GRAY) {
-                coverage = source[column];
-            }
+            const unsigned coverage = source[column];
             if (coverage != 0) {
                 PaintPixel(CanvasPixelAt(bitmap, static_cast<int>(x), static_cast<int>(y)),
                            colorRef, coverage);
@@ -224,6 +370,12 @@ CanvasFont* CanvasCreateFont(int height, int weight, const char* faceName) {
     }
     font->cellHeight = static_cast<int>(cell);
     font->ascent = static_cast<int>((winAscent * cell + cellUnits / 2) / cellUnits);
+    // Printable ASCII up front: the game's own texts then draw without
+    // allocating, the lives label in a playing frame among them.
+    for (int c = 0x20; c < 0x7F; ++c) {
+        CacheGlyph(font, static_cast<unsigned char>(c));
+        AdvanceOf(font, static_cast<unsigned char>(c));
+    }
     return font;
 }
 
@@ -254,6 +406,9 @@ void CanvasDeleteFont(CanvasFont* font) {
     // stand in for.
     if (font == nullptr || font->selections > 0) {
         return;
+    }
+    for (GlyphImage& glyph : font->glyphs) {
+        std::free(glyph.coverage);
     }
     FT_Done_Face(font->face);
     std::free(font);
@@ -295,8 +450,8 @@ bool CanvasTextOut(CanvasDC* dc, int x, int y, const char* text, int count) {
     pen = x;
     for (int i = 0; i < count; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (LoadGlyph(font, c, true)) {
-            DrawGlyph(bitmap, font->face->glyph, pen, baseline, dc->textColor);
+        if (CacheGlyph(font, c)) {
+            DrawGlyph(bitmap, font->glyphs[c], pen, baseline, dc->textColor);
         }
         pen += AdvanceOf(font, c);
     }

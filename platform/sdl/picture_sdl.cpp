@@ -111,8 +111,9 @@ PictureFailure DecodePng(const std::uint8_t* bytes, std::size_t size, const Pict
         return PictureFailure::Damaged;
     }
     if (wide) {
-        PackLinearPixels(bgra, static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height),
-                         header.colorSpaceGiven);
+        PackLinearPixels(
+            bgra, static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height),
+            header.colorSpaceGiven);
     }
     return PictureFailure::None;
 }
@@ -231,14 +232,16 @@ PictureFailure DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const Pic
         return PictureFailure::Damaged;
     }
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = bgra + static_cast<std::size_t>(cinfo.output_scanline) * RowBytes(header.width);
+        JSAMPROW row =
+            bgra + static_cast<std::size_t>(cinfo.output_scanline) * RowBytes(header.width);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
             jpeg_destroy_decompress(&cinfo);
             return PictureFailure::Damaged;
         }
     }
     if (cmyk) {
-        CmykToBgra(bgra, static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height),
+        CmykToBgra(bgra,
+                   static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height),
                    cinfo.saw_Adobe_marker != 0);
     }
     jpeg_destroy_decompress(&cinfo);
@@ -261,7 +264,8 @@ int ReadGifBytes(GifFileType* gif, GifByteType* to, int wanted) {
         return 0;
     }
     const std::size_t left = source->size - source->at;
-    const std::size_t n = static_cast<std::size_t>(wanted) < left ? static_cast<std::size_t>(wanted) : left;
+    const std::size_t n =
+        static_cast<std::size_t>(wanted) < left ? static_cast<std::size_t>(wanted) : left;
     std::memcpy(to, source->bytes + source->at, n);
     source->at += n;
     return static_cast<int>(n);
@@ -298,7 +302,8 @@ PictureFailure ReadFirstFrame(GifFileType* gif, const PictureHeader& header, std
         if (width != header.width || height != header.height) {
             return PictureFailure::Damaged;
         }
-        const ColorMapObject* map = gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
+        const ColorMapObject* map =
+            gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
         if (map == nullptr || map->Colors == nullptr || map->ColorCount <= 0) {
             return PictureFailure::Damaged;
         }
@@ -345,7 +350,8 @@ PictureFailure DecodeGif(const std::uint8_t* bytes, std::size_t size, const Pict
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadGifBytes, &error);
     if (gif == nullptr) {
-        return error == D_GIF_ERR_NOT_ENOUGH_MEM ? PictureFailure::OutOfMemory : PictureFailure::Damaged;
+        return error == D_GIF_ERR_NOT_ENOUGH_MEM ? PictureFailure::OutOfMemory
+                                                 : PictureFailure::Damaged;
     }
     const PictureFailure failure = ReadFirstFrame(gif, header, bgra);
     DGifCloseFile(gif, &error);
@@ -417,7 +423,7 @@ Picture* DecodePicture(const std::uint8_t* bytes, std::size_t size, PictureFailu
 // 1 / (2 * count), and only the whole part is multiplied by pixels.
 long SourceIndex(long i, long count, std::int64_t from, std::int64_t extent, std::int64_t hmSize,
                  long pixels) {
-    const std::int64_t twoCount = 2 * static_cast<std::int64_t>(count); // at most 2^32
+    const std::int64_t twoCount = 2 * static_cast<std::int64_t>(count);          // at most 2^32
     const std::int64_t offset = (2 * static_cast<std::int64_t>(i) + 1) * extent; // below 2^63
     std::int64_t whole = offset / twoCount;
     std::int64_t fraction = offset % twoCount;

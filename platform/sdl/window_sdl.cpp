@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl/key_codes_sdl.h"
 #include "platform/posix/process_posix.h"
 #include "platform/posix/toggle_signal_posix.h"
+#include "platform/sdl/key_codes_sdl.h"
 
 struct NativeSurface {
     NativeWindow* window;
@@ -59,6 +59,9 @@ struct WindowSystem {
     WindowMessage posted[kPostedSlots];
     int postedFirst;
     int postedCount;
+    // A quit posted while the queue was full, delivered after the rest.
+    std::uint8_t quitPending;
+    WindowMessage pendingQuit;
     // The pixel format the next SDL window is made with: X11 fixes the visual
     // when the window is made, so a window can only take the format it was
     // created with or be made anew.
@@ -130,9 +133,9 @@ void SaveDisplayMode() {
     }
     int eventBase = 0;
     int errorBase = 0;
-    XRRScreenResources* resources =
-        XRRQueryExtension(x, &eventBase, &errorBase) ? XRRGetScreenResourcesCurrent(x, DefaultRootWindow(x))
-                                                     : nullptr;
+    XRRScreenResources* resources = XRRQueryExtension(x, &eventBase, &errorBase)
+                                        ? XRRGetScreenResourcesCurrent(x, DefaultRootWindow(x))
+                                        : nullptr;
     if (resources != nullptr) {
         SavedDisplay saved{};
         const int screen = DefaultScreen(x);
@@ -183,14 +186,15 @@ void RestoreSavedDisplayMode() {
         XGrabServer(x);
         for (int i = 0; i < savedDisplay.crtcCount; ++i) {
             const SavedCrtc& crtc = savedDisplay.crtcs[i];
-            XRRSetCrtcConfig(x, resources, crtc.crtc, CurrentTime, 0, 0, None, crtc.rotation, nullptr, 0);
+            XRRSetCrtcConfig(x, resources, crtc.crtc, CurrentTime, 0, 0, None, crtc.rotation,
+                             nullptr, 0);
         }
         XRRSetScreenSize(x, root, savedDisplay.screenWidth, savedDisplay.screenHeight,
                          savedDisplay.screenWidthMm, savedDisplay.screenHeightMm);
         for (int i = 0; i < savedDisplay.crtcCount; ++i) {
             SavedCrtc crtc = savedDisplay.crtcs[i];
-            XRRSetCrtcConfig(x, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode, crtc.rotation,
-                             crtc.outputs, crtc.outputCount);
+            XRRSetCrtcConfig(x, resources, crtc.crtc, CurrentTime, crtc.x, crtc.y, crtc.mode,
+                             crtc.rotation, crtc.outputs, crtc.outputCount);
         }
         XUngrabServer(x);
         XSync(x, False);
@@ -210,7 +214,10 @@ void SetGlAttributes(const PixelFormatRequest& format) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, format.colorBits >= 24 ? 8 : 6);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.colorBits == 32 ? 8 : 0);
+    // 32 bits are colour and the pad byte, as the desktop's pixel format
+    // has them: an alpha channel in the window could let a compositor show
+    // the desktop through the sprites' soft edges.
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.depthBits);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, format.doubleBuffer ? 1 : 0);
@@ -302,6 +309,11 @@ bool TakePosted(WindowMessage* message, NativeWindow* window) {
         }
         ws.postedFirst = (ws.postedFirst + 1) % kPostedSlots;
         --ws.postedCount;
+        return true;
+    }
+    if (ws.quitPending && (window == nullptr || ws.pendingQuit.window == window)) {
+        *message = ws.pendingQuit;
+        ws.quitPending = 0;
         return true;
     }
     return false;
@@ -423,7 +435,13 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // The display libraries SDL probes complain on stderr when they find no
+    // display (Wayland's about XDG_RUNTIME_DIR); the player hears of it in
+    // the program's own words.
+    const int savedStderr = SilenceStderr();
+    const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    RestoreStderr(savedStderr);
+    if (videoStarted != 0) {
         StopSignalWatch();
         return false;
     }
@@ -502,6 +520,7 @@ NativeWindow* PlatformCreateWindow(std::uint32_t exStyle, const char* className,
         window.sdl = ws.modeHolder;
         ws.modeHolder = nullptr;
         SDL_SetWindowTitle(window.sdl, window.title);
+        SDL_SetWindowAlwaysOnTop(window.sdl, (exStyle & kExStyleTopmost) ? SDL_TRUE : SDL_FALSE);
         window.shown = 1;
     } else {
         window.sdl = MakeSdlWindow(window, false);
@@ -673,8 +692,11 @@ bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int
     displaySwitched.store(true);
     // SDL switches the display only for a full-screen window that is shown;
     // this one holds the mode until the full-screen window takes it over.
+    // Made on top, as the full-screen pop-up that takes it over will be: the
+    // window system is told before the window is first shown.
     NativeWindow shape{};
     shape.title = "";
+    shape.exStyle = kExStyleTopmost;
     shape.width = width;
     shape.height = height;
     shape.format = ws.nextFormat;
@@ -758,7 +780,7 @@ std::intptr_t PlatformDispatchMessage(const WindowMessage& message) {
 }
 
 void PlatformWaitMessage() {
-    if (ws.postedCount > 0) {
+    if (ws.postedCount > 0 || ws.quitPending) {
         return;
     }
     // Leaves the event in the queue for the next peek.
@@ -768,6 +790,11 @@ void PlatformWaitMessage() {
 void PlatformPostMessage(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam) {
     if (ws.postedCount == kPostedSlots) {
+        // Anything else may go, but a lost quit would leave a loop spinning.
+        if (message == kMsgQuit) {
+            ws.pendingQuit = {window, message, wParam, lParam};
+            ws.quitPending = 1;
+        }
         return;
     }
     const int at = (ws.postedFirst + ws.postedCount) % kPostedSlots;

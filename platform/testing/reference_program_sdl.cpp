@@ -16,6 +16,7 @@
 
 #include "bench/shell/busy_layout.h"
 #include "bench/shell/peak_memory.h"
+#include "game/game_files.h"
 
 namespace {
 
@@ -99,10 +100,10 @@ bool Open() {
     glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
     glAlphaFunc(GL_GREATER, 0.1f);
     glEnable(GL_ALPHA_TEST);
-    titleTexture = LoadTexture("titlescreen.bmp");
-    bulletTexture = LoadTexture("bullet.bmp");
-    fishTexture = LoadTexture("fish.bmp");
-    labelTexture = LoadTexture("enemy_cancerbullet.bmp"); // any small picture
+    titleTexture = LoadTexture(kPictureFiles[TitlePicture].fileName);
+    bulletTexture = LoadTexture(kPictureFiles[BulletPicture].fileName);
+    fishTexture = LoadTexture(kPictureFiles[FishPicture].fileName);
+    labelTexture = LoadTexture(kPictureFiles[CancerBulletPicture].fileName); // any small one
     for (int kind = 0; kind < 4; ++kind) {
         kindTextures[kind] = LoadTexture(kBusyKindFile[kind]);
     }

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "assets/pictures/bmp_file.h"
+#include "game/game_files.h"
 #include "platform/canvas.h"
 #include "platform/picture.h"
+#include "tests/support/test_files.h"
 
 // gtest prints an Rgb as its three channels.
 void PrintTo(const Rgb& c, std::ostream* os) {
@@ -34,19 +36,19 @@ void PrintTo(const ExpectedPicture& expected, std::ostream* os) {
 
 // Sprites stand on the colour key; screens fill their quad.
 const ExpectedPicture kSprites[] = {
-    {"fish.bmp", 64, 32},
-    {"bullet.bmp", 64, 32},
-    {"enemy_bullet.bmp", 64, 32},
-    {"enemy_cancer.bmp", 128, 64},
-    {"enemy_cancerbullet.bmp", 32, 32},
-    {"enemy_jellyfish.bmp", 64, 128},
-    {"enemy_kraken.bmp", 128, 128},
-    {"enemy_seastar.bmp", 64, 64},
+    {kPictureFiles[FishPicture].fileName, 64, 32},
+    {kPictureFiles[BulletPicture].fileName, 64, 32},
+    {kPictureFiles[EnemyBulletPicture].fileName, 64, 32},
+    {kPictureFiles[CancerPicture].fileName, 128, 64},
+    {kPictureFiles[CancerBulletPicture].fileName, 32, 32},
+    {kPictureFiles[JellyfishPicture].fileName, 64, 128},
+    {kPictureFiles[KrakenPicture].fileName, 128, 128},
+    {kPictureFiles[SeastarPicture].fileName, 64, 64},
 };
 const ExpectedPicture kScreens[] = {
-    {"titlescreen.bmp", 512, 512},
-    {"gameover.bmp", 512, 512},
-    {"gamecompleted.bmp", 512, 512},
+    {kPictureFiles[TitlePicture].fileName, 512, 512},
+    {kPictureFiles[GameOverPicture].fileName, 512, 512},
+    {kPictureFiles[CompletedPicture].fileName, 512, 512},
 };
 
 // A picture's pixels, top row first, as the game's loader renders them.
@@ -103,30 +105,11 @@ std::string DataPath(const char* name) {
     return std::string(GYRE_DATA_DIR) + "/" + name;
 }
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 // A fresh folder under the system's temporary directory, removed with its
 // files at the end of the test.
 struct TempFolder {
-    std::string path;
-    TempFolder() {
-        char pattern[] = "/tmp/gyre_pictures_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        path = made != nullptr ? made : "";
-    }
-    ~TempFolder() {
-        for (const ExpectedPicture& expected : kSprites) {
-            std::remove((path + "/" + expected.name).c_str());
-        }
-        for (const ExpectedPicture& expected : kScreens) {
-            std::remove((path + "/" + expected.name).c_str());
-        }
-        std::remove((path + "/pixels.bmp").c_str());
-        rmdir(path.c_str());
-    }
+    std::string path = MakeTempDir("pictures");
+    ~TempFolder() { RemoveDir(path); }
 };
 
 int RunGenerator(const std::string& folder) {

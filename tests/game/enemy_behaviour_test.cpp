@@ -57,7 +57,7 @@ TEST_F(BehaviourTest, KrakenBobsBetweenEntryHeightAndTwentyBelow) {
 }
 
 TEST_F(BehaviourTest, KrakenLaunchesBulletClearOfItselfOnAGoodDraw) {
-    FindSeed([] { return std::rand() % 2 == 1; });
+    FindSeed([] { return gameWorld.random.Next() % 2 == 1; });
     gameWorld.enemies[0].driftX = 77; // left by an earlier occupant
     Enemy& k = PlaceEnemy(3, Kraken, 400, 200);
     RunEnemyBehaviour(3, 5000);
@@ -75,7 +75,7 @@ TEST_F(BehaviourTest, KrakenLaunchesBulletClearOfItselfOnAGoodDraw) {
 }
 
 TEST_F(BehaviourTest, KrakenOnABadDrawOnlyRestartsItsWait) {
-    const unsigned seed = FindSeed([] { return std::rand() % 2 == 0; });
+    const unsigned seed = FindSeed([] { return gameWorld.random.Next() % 2 == 0; });
     Enemy& k = PlaceEnemy(3, Kraken, 400, 200);
     RunEnemyBehaviour(3, 5000);
     EXPECT_EQ(k.lastShotTime, 5000u);
@@ -90,16 +90,16 @@ TEST_F(BehaviourTest, CancerLaunchesBulletAboveItselfWithRandomDrift) {
         ClearRecordedCalls();
         gameWorld.enemyActive[0] = 0;
         const unsigned seed = FindSeed([leftward] {
-            const bool attack = std::rand() % 2 == 1;
-            std::rand();
-            return attack && (std::rand() % 2 == 1) == leftward;
+            const bool attack = gameWorld.random.Next() % 2 == 1;
+            gameWorld.random.Next();
+            return attack && (gameWorld.random.Next() % 2 == 1) == leftward;
         });
-        std::rand();
-        int drift = std::rand() % 3 + 1;
-        if (std::rand() % 2 == 1) {
+        gameWorld.random.Next();
+        int drift = gameWorld.random.Next() % 3 + 1;
+        if (gameWorld.random.Next() % 2 == 1) {
             drift = -drift;
         }
-        std::srand(seed);
+        gameWorld.random.Seed(seed);
 
         Enemy& c = PlaceEnemy(5, Cancer, 300, 0);
         RunEnemyBehaviour(5, 5000);
@@ -132,20 +132,20 @@ TEST_P(AttackWaitTest, FullTableDrawsAndWaitsAgainWithoutLaunch) {
     FillAllEnemySlots();
     Enemy& a = PlaceEnemy(7, c.kind, 300, 0);
     a.lastShotTime = 1000;
-    const unsigned seed = FindSeed([] { return std::rand() % 2 == 1; });
+    const unsigned seed = FindSeed([] { return gameWorld.random.Next() % 2 == 1; });
 
     RunEnemyBehaviour(7, 1000 + c.interval);
     EXPECT_EQ(a.lastShotTime, 1000u) << "exactly the interval is not enough";
     EXPECT_TRUE(NextDrawIsNumber(seed, 0)) << "no draw before the attack is due";
 
-    std::srand(seed);
+    gameWorld.random.Seed(seed);
     const std::uint32_t due = 1000 + c.interval + 1;
     RunEnemyBehaviour(7, due);
     EXPECT_EQ(a.lastShotTime, due);
     EXPECT_TRUE(RecordedSounds().empty());
     EXPECT_TRUE(NextDrawIsNumber(seed, 1));
 
-    std::srand(seed);
+    gameWorld.random.Seed(seed);
     RunEnemyBehaviour(7, due + c.interval);
     EXPECT_EQ(a.lastShotTime, due);
     RunEnemyBehaviour(7, due + c.interval + 1);
@@ -164,7 +164,7 @@ TEST_F(BehaviourTest, JellyfishLegDownIsRandomAndNoLowerThanItsHeight) {
     const Case cases[] = {{400, true, 300}, {400, false, 128}, {128, true, 128}, {100, true, 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        FindSeed([&c] { return std::rand() % 200 == (c.zeroDraw ? 0 : 199); });
+        FindSeed([&c] { return gameWorld.random.Next() % 200 == (c.zeroDraw ? 0 : 199); });
         Enemy& j = PlaceEnemy(0, Jellyfish, 400, c.y);
         RunEnemyBehaviour(0, 0);
         EXPECT_EQ(j.y, c.y);
@@ -183,7 +183,7 @@ TEST_F(BehaviourTest, JellyfishLegUpIsCappedBelowTopButHasNoFloor) {
     const Case cases[] = {{340, 0, 352}, {200, 0, 300}, {200, 199, 101}, {40, 150, -10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        FindSeed([&c] { return std::rand() % 200 == c.draw; });
+        FindSeed([&c] { return gameWorld.random.Next() % 200 == c.draw; });
         Enemy& j = PlaceEnemy(0, Jellyfish, 400, c.y);
         j.nextLegUp = 1;
         RunEnemyBehaviour(0, 0);
@@ -294,7 +294,7 @@ TEST_F(BehaviourTest, ProjectileTestsOthersWhereTheyStandAtThatMoment) {
 }
 
 TEST_F(BehaviourTest, ProjectileLaunchedIntoHigherSlotIsSteppedAtOnce) {
-    FindSeed([] { return std::rand() % 2 == 1; });
+    FindSeed([] { return gameWorld.random.Next() % 2 == 1; });
     PlaceEnemy(0, Kraken, 400, 200);
     StepWorld(5000);
     ASSERT_EQ(gameWorld.enemyActive[1], 1);
@@ -303,11 +303,38 @@ TEST_F(BehaviourTest, ProjectileLaunchedIntoHigherSlotIsSteppedAtOnce) {
 }
 
 TEST_F(BehaviourTest, ProjectileLaunchedIntoLowerSlotWaitsForNextStep) {
-    FindSeed([] { return std::rand() % 2 == 1; });
+    FindSeed([] { return gameWorld.random.Next() % 2 == 1; });
     PlaceEnemy(5, Kraken, 400, 200);
     StepWorld(5000);
     ASSERT_EQ(gameWorld.enemyActive[0], 1);
     EXPECT_EQ(gameWorld.enemies[0].x, 397 - 65);
     EXPECT_EQ(gameWorld.enemies[0].y, 248);
+}
+} // namespace
+
+namespace {
+// The kraken takes its leg step first and attacks from where that left it.
+TEST_F(BehaviourTest, KrakenAttacksAfterItsLegFromTheNewHeight) {
+    FindSeed([] { return gameWorld.random.Next() % 2 == 1; });
+    Enemy& k = PlaceEnemy(3, Kraken, 400, 200);
+    k.isMoving = 1;
+    k.targetY = 180;
+    RunEnemyBehaviour(3, 5000);
+    EXPECT_EQ(k.y, 199);
+    ASSERT_EQ(gameWorld.enemyActive[0], 1);
+    EXPECT_EQ(gameWorld.enemies[0].kind, EnemyBullet);
+    EXPECT_EQ(gameWorld.enemies[0].y, 199 + 48);
+}
+
+// A cancer's bullet rises before it looks for a touch: here only the risen
+// box reaches the seastar above it.
+TEST_F(BehaviourTest, CancerBulletRisesBeforeItsTouchTest) {
+    Enemy& bullet = PlaceEnemy(0, CancerBullet, 200, 100);
+    bullet.driftX = 0;
+    PlaceEnemy(1, Seastar, 200, 100 + 32 + 5);
+    RunEnemyBehaviour(0, 5000);
+    EXPECT_EQ(bullet.y, 105);
+    EXPECT_EQ(gameWorld.enemyActive[0], 0) << "vanished on the seastar";
+    EXPECT_EQ(gameWorld.enemyActive[1], 1);
 }
 } // namespace

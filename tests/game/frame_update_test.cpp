@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "game/frame_update.h"
 #include "game/game_world.h"
 #include "tests/game/rules_fixture.h"
+#include "tests/game/world_digest.h"
 
 namespace {
 constexpr std::uint32_t kFirstFrame = 50000;
@@ -37,10 +40,10 @@ class FrameUpdateTest : public RulesTest {
             }
             const std::string word = frames.substr(pos, end - pos);
             ReleaseAll();
-            Hold(VK_ESCAPE, word.find('E') != std::string::npos);
-            Hold(VK_SPACE, word.find('S') != std::string::npos);
-            Hold(VK_F9, word.find('F') != std::string::npos);
-            Hold(VK_DOWN, word.find('D') != std::string::npos);
+            Hold(kKeyEscape, word.find('E') != std::string::npos);
+            Hold(kKeySpace, word.find('S') != std::string::npos);
+            Hold(kKeyF9, word.find('F') != std::string::npos);
+            Hold(kKeyDown, word.find('D') != std::string::npos);
             UpdateFrame(now);
             now += kFrameGap;
             pos = end + 1;
@@ -118,34 +121,48 @@ const ExitCase kExits[] = {
     {"EscapeFromPlayThenTwiceMore", Playing, "E - E - E -"},
 };
 
-using ExitDeathTest = FrameUpdateTest;
-
-TEST_F(ExitDeathTest, EscapeReleasedOnTitleExitsWithStatusOne) {
+// The frame that finds Escape released on the title asks to quit with
+// status 1 and changes nothing else, whether or not the quit returns.
+TEST_F(FrameUpdateTest, EscapeReleasedOnTitleQuitsWithStatusOne) {
     for (const ExitCase& c : kExits) {
         SCOPED_TRACE(c.name);
+        // The quit of the row before returned with its latch still set.
+        gameWorld.escapeLatch = 0;
+        gameWorld.spaceLatch = 0;
         Begin(c.start);
-        EXPECT_EXIT(RunFrames(c.frames), ::testing::ExitedWithCode(1), "");
+        const std::string frames = c.frames;
+        const std::size_t lastWord = frames.rfind(' ');
+        RunFrames(frames.substr(0, lastWord));
+        const std::vector<Outcall> before = RecordedCalls();
+        EXPECT_EQ(std::count(before.begin(), before.end(), QuitCall(1, gameWorld.lives)), 0);
+        const GameWorld snapshot = gameWorld;
+
+        RunFrames(frames.substr(lastWord + 1));
+        const std::vector<Outcall> after = RecordedCalls();
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.back(), QuitCall(1, gameWorld.lives));
+        EXPECT_EQ(DigestOf(snapshot), DigestOf(gameWorld));
     }
 }
 
 TEST_F(FrameUpdateTest, SpaceStartCallsOutForFiveLivesInNewTexture) {
     Begin(TitleScreen);
     RunFrames("S -");
-    EXPECT_EQ(RecordedCalls(), (std::vector<Outcall>{ClearColorCall(0), LabelCall(true, 5)}));
+    EXPECT_EQ(RecordedCalls(), (std::vector<Outcall>{ScreenCall(Playing, 0), LabelCall(true, 5)}));
 }
 
 TEST_F(FrameUpdateTest, F9StartRedrawsThreeHundredIntoSameTexture) {
     Begin(TitleScreen);
     RunFrames("F");
-    EXPECT_EQ(RecordedCalls(),
-              (std::vector<Outcall>{ClearColorCall(0), LabelCall(true, 5), LabelCall(false, 300)}));
+    EXPECT_EQ(RecordedCalls(), (std::vector<Outcall>{ScreenCall(Playing, 0), LabelCall(true, 5),
+                                                     LabelCall(false, 300)}));
 }
 
 TEST_F(FrameUpdateTest, EscapeInPlaySetsClearColourThenPlaysGameOver) {
     Begin(Playing);
     RunFrames("E -");
     EXPECT_EQ(RecordedCalls(),
-              (std::vector<Outcall>{ClearColorCall(5), SoundCall(GameOverSound, 5)}));
+              (std::vector<Outcall>{ScreenCall(GameOver, 5), SoundCall(GameOverSound, 5)}));
 }
 
 TEST_F(FrameUpdateTest, LeavingGameOverSetsClearColourOnly) {
@@ -153,7 +170,7 @@ TEST_F(FrameUpdateTest, LeavingGameOverSetsClearColourOnly) {
         SCOPED_TRACE(frames);
         Begin(GameOver);
         RunFrames(frames);
-        EXPECT_EQ(RecordedCalls(), (std::vector<Outcall>{ClearColorCall(0)}));
+        EXPECT_EQ(RecordedCalls(), (std::vector<Outcall>{ScreenCall(TitleScreen, 0)}));
     }
 }
 
@@ -199,7 +216,7 @@ TEST_F(FrameUpdateTest, PlayPhasesBeginInFrameAfterStartAndRunInOrder) {
     RunFrames("S");
     // Space released with Down held: the game starts, Down waits a frame.
     ReleaseAll();
-    Hold(VK_DOWN);
+    Hold(kKeyDown);
     UpdateFrame(kFirstFrame + 10);
     ASSERT_EQ(gameWorld.state, Playing);
     EXPECT_EQ(gameWorld.orbitPosition.ring, 0);
@@ -207,8 +224,8 @@ TEST_F(FrameUpdateTest, PlayPhasesBeginInFrameAfterStartAndRunInOrder) {
     EXPECT_EQ(gameWorld.shotActive[0], 0);
     EXPECT_EQ(gameWorld.lastStepTime, 0u);
 
-    Hold(VK_SPACE);
-    Hold(VK_LEFT);
+    Hold(kKeySpace);
+    Hold(kKeyLeft);
     const std::uint32_t now = kFirstFrame + 20;
     UpdateFrame(now);
 
@@ -268,9 +285,9 @@ INSTANTIATE_TEST_SUITE_P(Play, TimeLimitTest, ::testing::ValuesIn(kTimeLimits), 
 
 TEST_F(FrameUpdateTest, EscapeReleasedPastTimeLimitEndsInGameOver) {
     StartNewGame(1000);
-    Hold(VK_ESCAPE);
+    Hold(kKeyEscape);
     UpdateFrame(2000);
-    Hold(VK_ESCAPE, false);
+    Hold(kKeyEscape, false);
     UpdateFrame(1000 + 300001);
     EXPECT_EQ(gameWorld.state, GameOver);
 }
@@ -290,7 +307,7 @@ TEST_F(FrameUpdateTest, LastLifeLostMidFrameStillSpawnsAndKeepsSpaceLatch) {
     gameWorld.lives = 1;
     gameWorld.lastSpawnTime = 5000; // the spawn is certain at 8001
     PlaceEnemy(0, Seastar, gameWorld.playerX, gameWorld.playerY);
-    Hold(VK_SPACE);
+    Hold(kKeySpace);
     ClearRecordedCalls();
     UpdateFrame(8001);
 
@@ -301,7 +318,7 @@ TEST_F(FrameUpdateTest, LastLifeLostMidFrameStillSpawnsAndKeepsSpaceLatch) {
     EXPECT_EQ(gameWorld.enemies[0].x, 640);
     EXPECT_EQ(RecordedSounds(), (std::vector<SoundId>{ShootSound, GameOverSound, LoseLifeSound}));
 
-    Hold(VK_SPACE, false);
+    Hold(kKeySpace, false);
     UpdateFrame(8011);
     EXPECT_EQ(gameWorld.state, TitleScreen);
 }

@@ -25,7 +25,7 @@ TEST_F(LivesLabelRuleTest, DrawsWhileALifeIsLeftElseEndsTheGame) {
         UpdateLivesLabel(c.createTexture);
         if (c.endsGame) {
             EXPECT_EQ(gameWorld.state, GameOver);
-            EXPECT_EQ(RecordedCalls(), (std::vector<Outcall>{ClearColorCall(c.lives),
+            EXPECT_EQ(RecordedCalls(), (std::vector<Outcall>{ScreenCall(GameOver, c.lives),
                                                              SoundCall(GameOverSound, c.lives)}));
         } else {
             EXPECT_EQ(gameWorld.state, Playing);

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -33,13 +34,34 @@ void RefillSlots(std::uint32_t frame) {
     }
 }
 
+// A counter that missed a way of allocating would make the test below say
+// nothing.
+TEST(AllocationCounter, SeesEveryWayOfAllocating) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the C allocator lives in msvcrt.dll there; only operator new is counted";
+#endif
+    // Kept where the optimiser cannot see them unused.
+    static void* volatile kept[3];
+    StartCountingAllocations();
+    kept[0] = std::malloc(16);
+    kept[1] = std::calloc(4, 4);
+    kept[0] = std::realloc(kept[0], 4096);
+    int* c = new int(3);
+    kept[2] = c;
+    const std::size_t counted = StopCountingAllocations();
+    delete c;
+    std::free(kept[0]);
+    std::free(kept[1]);
+    EXPECT_EQ(counted, 4u);
+}
+
 TEST_F(NoAllocationTest, ThousandsOfFullPlayingFramesAllocateNothing) {
     const std::uint32_t start = 100000;
     StartNewGame(start);
     gameWorld.lives = 1000000; // the game must not end for want of lives
-    Hold(VK_SPACE);
-    Hold(VK_DOWN);
-    Hold(VK_LEFT);
+    Hold(kKeySpace);
+    Hold(kKeyDown);
+    Hold(kKeyLeft);
     RefillSlots(0);
 
     constexpr int kFrames = 40000;
@@ -52,8 +74,8 @@ TEST_F(NoAllocationTest, ThousandsOfFullPlayingFramesAllocateNothing) {
         stepsRun += gameWorld.lastStepTime == now ? 1 : 0;
         RefillSlots(static_cast<std::uint32_t>(frame));
         if (frame % 500 == 0) {
-            Hold(VK_DOWN, frame % 1000 == 0); // Up and Down take turns
-            Hold(VK_UP, frame % 1000 != 0);
+            Hold(kKeyDown, frame % 1000 == 0); // Up and Down take turns
+            Hold(kKeyUp, frame % 1000 != 0);
         }
     }
     const std::size_t allocations = StopCountingAllocations();

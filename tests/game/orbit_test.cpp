@@ -65,16 +65,16 @@ struct MoveCase {
 };
 
 const MoveCase kMoves[] = {
-    {"DownMovesInward", VK_DOWN, 0, {0, 270}, {1, 270}},
-    {"UpMovesOutward", VK_UP, 0, {5, 270}, {4, 270}},
-    {"DownAtInnermostStays", VK_DOWN, 0, {49, 90}, {49, 90}},
-    {"UpAtOutermostStays", VK_UP, 0, {0, 90}, {0, 90}},
-    {"DownWinsOverUp", VK_DOWN, VK_UP, {10, 0}, {11, 0}},
-    {"LeftTurnsBack", VK_LEFT, 0, {0, 270}, {0, 260}},
-    {"RightTurnsForward", VK_RIGHT, 0, {0, 270}, {0, 280}},
-    {"LeftAtZeroWraps", VK_LEFT, 0, {3, 0}, {3, 350}},
-    {"RightAtThreeFiftyWraps", VK_RIGHT, 0, {3, 350}, {3, 0}},
-    {"LeftWinsOverRight", VK_LEFT, VK_RIGHT, {3, 100}, {3, 90}},
+    {"DownMovesInward", kKeyDown, 0, {0, 270}, {1, 270}},
+    {"UpMovesOutward", kKeyUp, 0, {5, 270}, {4, 270}},
+    {"DownAtInnermostStays", kKeyDown, 0, {49, 90}, {49, 90}},
+    {"UpAtOutermostStays", kKeyUp, 0, {0, 90}, {0, 90}},
+    {"DownWinsOverUp", kKeyDown, kKeyUp, {10, 0}, {11, 0}},
+    {"LeftTurnsBack", kKeyLeft, 0, {0, 270}, {0, 260}},
+    {"RightTurnsForward", kKeyRight, 0, {0, 270}, {0, 280}},
+    {"LeftAtZeroWraps", kKeyLeft, 0, {3, 0}, {3, 350}},
+    {"RightAtThreeFiftyWraps", kKeyRight, 0, {3, 350}, {3, 0}},
+    {"LeftWinsOverRight", kKeyLeft, kKeyRight, {3, 100}, {3, 90}},
 };
 
 class PlayerMoveTest : public RulesTest, public ::testing::WithParamInterface<MoveCase> {};
@@ -94,7 +94,7 @@ TEST_P(PlayerMoveTest, FirstFrameMovesAndPlacesPlayer) {
     // Even a move at the edge places the player and takes the time.
     EXPECT_EQ(gameWorld.playerX, At(c.to.ring, c.to.angle).x);
     EXPECT_EQ(gameWorld.playerY, At(c.to.ring, c.to.angle).y);
-    const bool ringKey = c.keyA == VK_DOWN || c.keyA == VK_UP;
+    const bool ringKey = c.keyA == kKeyDown || c.keyA == kKeyUp;
     EXPECT_EQ(ringKey ? gameWorld.lastRingMoveTime : gameWorld.lastAngleMoveTime, 1000u);
 }
 
@@ -109,8 +109,8 @@ struct RepeatCase {
 class RepeatTest : public RulesTest, public ::testing::WithParamInterface<RepeatCase> {
   protected:
     int Position() const {
-        return GetParam().key == VK_DOWN ? gameWorld.orbitPosition.ring
-                                         : gameWorld.orbitPosition.angle;
+        return GetParam().key == kKeyDown ? gameWorld.orbitPosition.ring
+                                          : gameWorld.orbitPosition.angle;
     }
     void Frame(std::uint32_t now) {
         UpdateRing(now);
@@ -144,17 +144,17 @@ TEST_P(RepeatTest, ReleaseClearsLatchSoNextPressMovesAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Orbit, RepeatTest,
-                         ::testing::Values(RepeatCase{"Ring", VK_DOWN, 10},
-                                           RepeatCase{"Angle", VK_LEFT, 20}),
+                         ::testing::Values(RepeatCase{"Ring", kKeyDown, 10},
+                                           RepeatCase{"Angle", kKeyLeft, 20}),
                          CaseName());
 
 TEST_F(OrbitTest, SwitchingKeysOfAPairWithoutGapWaitsForInterval) {
     gameWorld.orbitPosition = {10, 180};
-    Hold(VK_DOWN);
+    Hold(kKeyDown);
     UpdateRing(5000);
     ASSERT_EQ(gameWorld.orbitPosition.ring, 11);
-    Hold(VK_DOWN, false);
-    Hold(VK_UP);
+    Hold(kKeyDown, false);
+    Hold(kKeyUp);
     UpdateRing(5010);
     EXPECT_EQ(gameWorld.orbitPosition.ring, 11);
     UpdateRing(5011);
@@ -163,7 +163,7 @@ TEST_F(OrbitTest, SwitchingKeysOfAPairWithoutGapWaitsForInterval) {
 
 TEST_F(OrbitTest, HoldingDownFromOuterRingStopsAtInnermost) {
     gameWorld.orbitPosition = {0, 270};
-    Hold(VK_DOWN);
+    Hold(kKeyDown);
     std::uint32_t now = 1000;
     for (int move = 0; move < 49; ++move, now += 11) {
         UpdateRing(now);

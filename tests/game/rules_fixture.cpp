@@ -1,8 +1,8 @@
 #include "tests/game/rules_fixture.h"
 
-#include <cstdlib>
 #include <cstring>
 
+#include "game/enemy_kinds.h"
 #include "game/orbit.h"
 
 namespace {
@@ -18,24 +18,29 @@ void Record(Call call, int detail) {
     ++callCount;
 }
 
-void RecordClearColor() {
-    Record(Call::ClearColor, 0);
+void RecordScreen(GameState screen) {
+    Record(Call::Screen, screen);
 }
 void RecordSound(SoundId sound) {
     Record(Call::Sound, sound);
 }
-void RecordLabel(bool createTexture) {
-    Record(Call::Label, createTexture ? 1 : 0);
+void RecordLabel(bool newGame) {
+    Record(Call::Label, newGame ? 1 : 0);
+}
+void RecordQuit(int status) {
+    Record(Call::Quit, status);
 }
 
 const char* NameOf(Call c) {
     switch (c) {
-    case Call::ClearColor:
-        return "ClearColor";
+    case Call::Screen:
+        return "Screen";
     case Call::Sound:
         return "Sound";
     case Call::Label:
         return "Label";
+    case Call::Quit:
+        return "Quit";
     }
     return "?";
 }
@@ -70,9 +75,9 @@ void RulesTest::SetUp() {
     gameWorld.keys = &keys;
     gameWorld.state = TitleScreen;
     savedOutcalls = gameOutcalls;
-    gameOutcalls = {RecordClearColor, RecordSound, RecordLabel};
+    gameOutcalls = {RecordScreen, RecordLabel, RecordSound, RecordQuit};
     ClearRecordedCalls();
-    std::srand(1);
+    gameWorld.random.Seed(1);
 }
 
 void RulesTest::TearDown() {
@@ -83,32 +88,14 @@ void RulesTest::ReleaseAll() {
     keys = KeyTable{};
 }
 
-KindSize SizeOf(EnemyKind kind) {
-    switch (kind) {
-    case Kraken:
-        return {128, 128};
-    case Seastar:
-        return {64, 64};
-    case Jellyfish:
-        return {64, 128};
-    case Cancer:
-        return {128, 64};
-    case EnemyBullet:
-        return {64, 32};
-    case CancerBullet:
-        return {32, 32};
-    }
-    return {0, 0};
-}
-
 Enemy& RulesTest::PlaceEnemy(int i, EnemyKind kind, std::int32_t x, std::int32_t y) {
     Enemy& e = gameWorld.enemies[i];
     e = Enemy{};
     e.kind = kind;
     e.x = x;
     e.y = y;
-    e.width = SizeOf(kind).width;
-    e.height = SizeOf(kind).height;
+    e.width = KindInfo(kind).width;
+    e.height = KindInfo(kind).height;
     gameWorld.enemyActive[i] = 1;
     return e;
 }

@@ -1,9 +1,8 @@
 // A clean game world for each rule test, a key table the test holds keys in,
-// and a recording stand-in for the three call-outs of the rules.
+// and a recording stand-in for the call-outs of the rules.
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -13,12 +12,12 @@
 #include "game/game_world.h"
 #include "game/outcalls.h"
 
-enum class Call { ClearColor, Sound, Label };
+enum class Call { Screen, Sound, Label, Quit };
 
 // One call-out as the rules made it, with what the world held at that moment.
 struct Outcall {
     Call call;
-    int detail; // the SoundId, or 1/0 for the label's createTexture
+    int detail; // the GameState, the SoundId, 1/0 for a new game, or the status
     std::int32_t lives;
 
     bool operator==(const Outcall& other) const {
@@ -28,14 +27,17 @@ struct Outcall {
 
 void PrintTo(const Outcall& c, std::ostream* os);
 
-inline Outcall ClearColorCall(std::int32_t lives) {
-    return {Call::ClearColor, 0, lives};
+inline Outcall ScreenCall(GameState screen, std::int32_t lives) {
+    return {Call::Screen, screen, lives};
 }
 inline Outcall SoundCall(SoundId sound, std::int32_t lives) {
     return {Call::Sound, sound, lives};
 }
-inline Outcall LabelCall(bool createTexture, std::int32_t lives) {
-    return {Call::Label, createTexture ? 1 : 0, lives};
+inline Outcall LabelCall(bool newGame, std::int32_t lives) {
+    return {Call::Label, newGame ? 1 : 0, lives};
+}
+inline Outcall QuitCall(int status, std::int32_t lives) {
+    return {Call::Quit, status, lives};
 }
 
 // The calls made since the fixture started or since ClearRecordedCalls.
@@ -56,9 +58,9 @@ class RulesTest : public ::testing::Test {
     // The first seed, from 1 up, whose first draws satisfy `wanted`.
     template <typename Wanted> static unsigned FindSeed(Wanted wanted) {
         for (unsigned seed = 1;; ++seed) {
-            std::srand(seed);
+            gameWorld.random.Seed(seed);
             if (wanted()) {
-                std::srand(seed);
+                gameWorld.random.Seed(seed);
                 return seed;
             }
         }
@@ -67,12 +69,12 @@ class RulesTest : public ::testing::Test {
     // Whether the next draw of the stream is the one a fresh stream from
     // `seed` gives after `skip` draws: shows how many draws the rules made.
     static bool NextDrawIsNumber(unsigned seed, int skip) {
-        const int next = std::rand();
-        std::srand(seed);
+        const int next = gameWorld.random.Next();
+        gameWorld.random.Seed(seed);
         for (int n = 0; n < skip; ++n) {
-            std::rand();
+            gameWorld.random.Next();
         }
-        return next == std::rand();
+        return next == gameWorld.random.Next();
     }
 
     KeyTable keys{};
@@ -87,10 +89,3 @@ struct CaseName {
         return row.param.name;
     }
 };
-
-// Width and height of each kind, by EnemyKind.
-struct KindSize {
-    std::int32_t width;
-    std::int32_t height;
-};
-KindSize SizeOf(EnemyKind kind);

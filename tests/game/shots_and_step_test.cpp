@@ -215,14 +215,14 @@ TEST_F(StepTest, TwoContactsWithOneLifeLeftEndAtMinusOne) {
     // Each contact that leaves no life sets the clear colour and restarts
     // the game-over sound before its own lose-life sound.
     EXPECT_EQ(RecordedCalls(),
-              (std::vector<Outcall>{ClearColorCall(0), SoundCall(GameOverSound, 0),
-                                    SoundCall(LoseLifeSound, 0), ClearColorCall(-1),
+              (std::vector<Outcall>{ScreenCall(GameOver, 0), SoundCall(GameOverSound, 0),
+                                    SoundCall(LoseLifeSound, 0), ScreenCall(GameOver, -1),
                                     SoundCall(GameOverSound, -1), SoundCall(LoseLifeSound, -1)}));
 }
 
 TEST_F(StepTest, FiringPlacesShotAtPlayersRightEdgeInLowestFreeSlot) {
     PlaceShot(0, 10, 10);
-    Hold(VK_SPACE);
+    Hold(kKeySpace);
     UpdateFiring(5000);
     ASSERT_EQ(gameWorld.shotActive[1], 1);
     EXPECT_EQ(gameWorld.shots[1].x, 319 + 64);
@@ -233,7 +233,7 @@ TEST_F(StepTest, FiringPlacesShotAtPlayersRightEdgeInLowestFreeSlot) {
 }
 
 TEST_F(StepTest, HeldSpaceFiresAgainOnlyAfterMoreThanEightHundredMs) {
-    Hold(VK_SPACE);
+    Hold(kKeySpace);
     UpdateFiring(5000);
     UpdateFiring(5800);
     EXPECT_EQ(gameWorld.shotActive[1], 0);
@@ -246,7 +246,7 @@ TEST_F(StepTest, AllShotsInFlightRestartsWaitWithoutShotOrSound) {
     for (int j = 0; j < kShotSlots; ++j) {
         PlaceShot(j, 100, 10 * j);
     }
-    Hold(VK_SPACE);
+    Hold(kKeySpace);
     UpdateFiring(5000);
     EXPECT_TRUE(RecordedSounds().empty());
     EXPECT_EQ(gameWorld.lastFireTime, 5000u);
@@ -263,5 +263,77 @@ TEST_F(StepTest, SpaceUpClearsLatchAndFiresNothing) {
     UpdateFiring(5000);
     EXPECT_EQ(gameWorld.spaceLatch, 0);
     EXPECT_EQ(gameWorld.shotActive[0], 0);
+}
+} // namespace
+
+namespace {
+// The player's box is 64 x 32 both ways: an enemy whose edge lies on the
+// player's top or right edge line touches; one a pixel further does not.
+TEST_F(StepTest, PlayerBoxIsSixtyFourByThirtyTwo) {
+    struct Case {
+        const char* name;
+        std::int32_t x;
+        std::int32_t y;
+        bool touches;
+    };
+    const Case cases[] = {
+        {"OnTheTopEdge", 319, 50 + 32, true},
+        {"OnePixelAbove", 319, 50 + 33, false},
+        {"OnTheRightEdge", 319 + 64, 50, true},
+        {"OnePixelRight", 319 + 65, 50, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gameWorld.lives = 5;
+        PlaceEnemy(0, Seastar, c.x, c.y);
+        StepEnemy(0, kStepDue);
+        EXPECT_EQ(gameWorld.lives, c.touches ? 4 : 5);
+    }
+}
+
+// A shot's box is 32 high: a shot whose top edge line is the enemy's bottom
+// edge line hits it.
+TEST_F(StepTest, ShotBoxIsThirtyTwoHigh) {
+    struct Case {
+        const char* name;
+        std::int32_t shotY;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"TopOnTheEnemysBottom", 300 - 32, true},
+        {"OnePixelLower", 300 - 33, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlaceEnemy(0, Jellyfish, 400, 300);
+        PlaceShot(0, 400, c.shotY);
+        StepEnemy(0, kStepDue);
+        EXPECT_EQ(gameWorld.enemyActive[0], c.hits ? 0 : 1);
+        EXPECT_EQ(gameWorld.shotActive[0], c.hits ? 0 : 1);
+    }
+}
+
+// Shots past the right edge go before the enemies move, so a creature that
+// has just come in at x = 640 cannot be hit by one.
+TEST_F(StepTest, ShotsLeavingOnTheRightAreGoneBeforeEnemiesStep) {
+    PlaceShot(0, 636, 300); // at 641 after this step's move
+    PlaceEnemy(0, Jellyfish, 640, 300);
+    StepWorld(kStepDue);
+    EXPECT_EQ(gameWorld.shotActive[0], 0);
+    EXPECT_EQ(gameWorld.enemyActive[0], 1);
+    EXPECT_TRUE(RecordedSounds().empty());
+}
+
+// The latch that Space on the game-over screen waits for is set only by a
+// shot that is allowed; a Space held through the fire wait leaves it clear.
+TEST_F(StepTest, SpaceLatchIsSetOnlyWhenAShotIsAllowed) {
+    Hold(kKeySpace);
+    gameWorld.lastFireTime = 4500;
+    UpdateFiring(5000); // 500 ms since the last shot: not yet
+    EXPECT_EQ(gameWorld.spaceLatch, 0);
+    EXPECT_EQ(gameWorld.shotActive[0], 0);
+    UpdateFiring(5301);
+    EXPECT_EQ(gameWorld.spaceLatch, 1);
+    EXPECT_EQ(gameWorld.shotActive[0], 1);
 }
 } // namespace

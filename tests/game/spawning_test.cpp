@@ -27,24 +27,24 @@ Expected Replay(bool windowDraw) {
     Expected e{};
     if (windowDraw) {
         ++e.draws;
-        if (std::rand() % 2 == 0) {
+        if (gameWorld.random.Next() % 2 == 0) {
             return e;
         }
     }
     e.spawns = true;
     ++e.draws;
-    const int c = std::rand() % 10;
+    const int c = gameWorld.random.Next() % 10;
     if (c < 2) {
         e.kind = Kraken;
         e.width = e.height = 128;
-        e.y = std::rand() % 224 + 128;
+        e.y = gameWorld.random.Next() % 224 + 128;
         ++e.draws;
     } else if (c < 5) {
         e.kind = Jellyfish;
         e.width = 64;
         e.height = 128;
-        e.y = std::rand() % 224 + 128;
-        e.nextLegUp = std::rand() % 2;
+        e.y = gameWorld.random.Next() % 224 + 128;
+        e.nextLegUp = gameWorld.random.Next() % 2;
         e.draws += 2;
     } else if (c == 5) {
         e.kind = Cancer;
@@ -54,7 +54,7 @@ Expected Replay(bool windowDraw) {
     } else {
         e.kind = Seastar;
         e.width = e.height = 64;
-        e.y = std::rand() % 352 + 64;
+        e.y = gameWorld.random.Next() % 352 + 64;
         ++e.draws;
     }
     return e;
@@ -129,10 +129,11 @@ TEST_P(SpawnWindowTest, DrawsAndSpawnsAsTheWindowSays) {
         gameWorld.lastSpawnTime = kLastSpawn;
         SetSecondsPlayed(now, c.secondsPlayed);
         Dirty(0);
-        const unsigned seed = FindSeed([firstDraw] { return std::rand() % 2 == firstDraw; });
+        const unsigned seed =
+            FindSeed([firstDraw] { return gameWorld.random.Next() % 2 == firstDraw; });
         const Expected want =
             c.decides == Decides::Nothing ? Expected{} : Replay(c.decides == Decides::Draw);
-        std::srand(seed);
+        gameWorld.random.Seed(seed);
 
         UpdateSpawning(now);
 
@@ -154,9 +155,9 @@ TEST_P(SpawnKindTest, KindDrawDecidesRecordAndFurtherDraws) {
     const int kindDraw = GetParam();
     const std::uint32_t now = kLastSpawn + 3001;
     SetSecondsPlayed(now, 10);
-    const unsigned seed = FindSeed([kindDraw] { return std::rand() % 10 == kindDraw; });
+    const unsigned seed = FindSeed([kindDraw] { return gameWorld.random.Next() % 10 == kindDraw; });
     const Expected want = Replay(false);
-    std::srand(seed);
+    gameWorld.random.Seed(seed);
     Dirty(0);
 
     UpdateSpawning(now);
@@ -194,13 +195,13 @@ TEST_F(SpawnTest, FullTableSpawnsNothingAndTriesAgainNextFrame) {
         gameWorld.enemyActive[k] = 1;
     }
     SetSecondsPlayed(kLastSpawn + 1000, 0);
-    const unsigned seed = FindSeed([] { return std::rand() % 2 == 1; });
+    const unsigned seed = FindSeed([] { return gameWorld.random.Next() % 2 == 1; });
     // In the window each such frame still makes its draw.
     UpdateSpawning(kLastSpawn + 1000);
     EXPECT_EQ(gameWorld.lastSpawnTime, kLastSpawn);
     EXPECT_TRUE(NextDrawIsNumber(seed, 1));
     // Past 3000 ms there is no draw to make.
-    std::srand(seed);
+    gameWorld.random.Seed(seed);
     UpdateSpawning(kLastSpawn + 3001);
     EXPECT_EQ(gameWorld.lastSpawnTime, kLastSpawn);
     EXPECT_TRUE(NextDrawIsNumber(seed, 0));

@@ -1,6 +1,7 @@
 // Frames drawn into a real GL context and read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "game/game_files.h"
 #include "platform/gl.h"
 
 #include <cstdlib>
@@ -8,12 +9,12 @@
 
 #include "game/game_world.h"
 #include "game/orbit.h"
+#include "graphics/frame_art.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
 #include "platform/testing/gl_offscreen.h"
-#include "tests/graphics/bmp_writer.h"
-#include "tests/graphics/temp_dir.h"
 #include "tests/support/alloc_counter.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ constexpr Color kTitle{90, 60, 30};
 constexpr Color kGameOver{30, 90, 60};
 constexpr Color kCompleted{60, 30, 90};
 
-Rgb ToRgb(Color c) {
-    return Rgb{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
-               static_cast<std::uint8_t>(c.b)};
+PixelRgb ToRgb(Color c) {
+    return PixelRgb{static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                    static_cast<std::uint8_t>(c.b)};
 }
 
 Color ReadPixel(int x, int y) {
@@ -82,51 +83,55 @@ class SceneTest : public ::testing::Test {
             ImageSurface* surface;
             std::uint32_t* texture;
         };
-        GameWorld& w = gameWorld;
+        FrameArt& w = frameArt;
         const Asset assets[] = {
-            {"fish.bmp", 64, 32, kFish, &w.spriteSurfaces[FishSprite],
+            {kPictureFiles[FishPicture].fileName, 64, 32, kFish, &w.spriteSurfaces[FishSprite],
              &w.spriteTextures[FishSprite]},
-            {"bullet.bmp", 64, 32, kBullet, &w.spriteSurfaces[BulletSprite],
-             &w.spriteTextures[BulletSprite]},
-            {"enemy_bullet.bmp", 64, 32, kEnemyBullet, &w.spriteSurfaces[EnemyBulletSprite],
-             &w.spriteTextures[EnemyBulletSprite]},
-            {"enemy_cancer.bmp", 128, 64, kCancer, &w.spriteSurfaces[CancerSprite],
-             &w.spriteTextures[CancerSprite]},
-            {"enemy_cancerbullet.bmp", 32, 32, kCancerBullet, &w.spriteSurfaces[CancerBulletSprite],
-             &w.spriteTextures[CancerBulletSprite]},
-            {"enemy_jellyfish.bmp", 64, 128, kJellyfish, &w.spriteSurfaces[JellyfishSprite],
-             &w.spriteTextures[JellyfishSprite]},
-            {"enemy_kraken.bmp", 128, 128, kKraken, &w.spriteSurfaces[KrakenSprite],
-             &w.spriteTextures[KrakenSprite]},
-            {"titlescreen.bmp", 512, 512, kTitle, &w.titleSurface, &w.titleTexture},
-            {"gameover.bmp", 512, 512, kGameOver, &w.gameOverSurface, &w.gameOverTexture},
-            {"gamecompleted.bmp", 512, 512, kCompleted, &w.completedSurface, &w.completedTexture},
+            {kPictureFiles[BulletPicture].fileName, 64, 32, kBullet,
+             &w.spriteSurfaces[BulletSprite], &w.spriteTextures[BulletSprite]},
+            {kPictureFiles[EnemyBulletPicture].fileName, 64, 32, kEnemyBullet,
+             &w.spriteSurfaces[EnemyBulletSprite], &w.spriteTextures[EnemyBulletSprite]},
+            {kPictureFiles[CancerPicture].fileName, 128, 64, kCancer,
+             &w.spriteSurfaces[CancerSprite], &w.spriteTextures[CancerSprite]},
+            {kPictureFiles[CancerBulletPicture].fileName, 32, 32, kCancerBullet,
+             &w.spriteSurfaces[CancerBulletSprite], &w.spriteTextures[CancerBulletSprite]},
+            {kPictureFiles[JellyfishPicture].fileName, 64, 128, kJellyfish,
+             &w.spriteSurfaces[JellyfishSprite], &w.spriteTextures[JellyfishSprite]},
+            {kPictureFiles[KrakenPicture].fileName, 128, 128, kKraken,
+             &w.spriteSurfaces[KrakenSprite], &w.spriteTextures[KrakenSprite]},
+            {kPictureFiles[TitlePicture].fileName, 512, 512, kTitle, &w.titleSurface,
+             &w.titleTexture},
+            {kPictureFiles[GameOverPicture].fileName, 512, 512, kGameOver, &w.gameOverSurface,
+             &w.gameOverTexture},
+            {kPictureFiles[CompletedPicture].fileName, 512, 512, kCompleted, &w.completedSurface,
+             &w.completedTexture},
         };
         for (const Asset& a : assets) {
             ASSERT_TRUE(WriteBmp(a.file, a.width, a.height, ToRgb(a.color)));
             ASSERT_TRUE(a.surface->LoadFromFile(a.file, ColorKey{0, 0, 0})) << a.file;
             a.surface->CreateTexture(a.texture);
         }
-        ASSERT_TRUE(WriteBmp("enemy_seastar.bmp", 64, 64, [](int x, int) {
-            return x < 32 ? Rgb{0, 0, 0} : ToRgb(kSeastar);
+        ASSERT_TRUE(WriteBmp(kPictureFiles[SeastarPicture].fileName, 64, 64, [](int x, int) {
+            return x < 32 ? PixelRgb{0, 0, 0} : ToRgb(kSeastar);
         }));
-        ASSERT_TRUE(w.spriteSurfaces[SeastarSprite].LoadFromFile("enemy_seastar.bmp", {0, 0, 0}));
+        ASSERT_TRUE(w.spriteSurfaces[SeastarSprite].LoadFromFile(
+            kPictureFiles[SeastarPicture].fileName, {0, 0, 0}));
         w.spriteSurfaces[SeastarSprite].CreateTexture(&w.spriteTextures[SeastarSprite]);
 
         ASSERT_TRUE(w.livesSurface.CreateBlank());
-        w.lives = 5;
+        gameWorld.lives = 5;
         DrawLivesLabel(true);
         BuildOrbitTable();
     }
 
     static void TearDownTestSuite() {
-        for (ImageSurface& s : gameWorld.spriteSurfaces) {
+        for (ImageSurface& s : frameArt.spriteSurfaces) {
             s.Release();
         }
-        gameWorld.titleSurface.Release();
-        gameWorld.gameOverSurface.Release();
-        gameWorld.completedSurface.Release();
-        gameWorld.livesSurface.Release();
+        frameArt.titleSurface.Release();
+        frameArt.gameOverSurface.Release();
+        frameArt.completedSurface.Release();
+        frameArt.livesSurface.Release();
         CloseOffscreenGlContext();
     }
 
@@ -316,7 +321,7 @@ TEST_F(SceneTest, FullPlayingFrameAllocatesNothing) {
         DrawFrame();
     }
     glFinish();
-    StartCountingAllocations();
+    StartCountingAllocations(AllocationScope::OutsideGlDriver);
     for (int i = 0; i < 20; ++i) {
         DrawFrame();
     }
@@ -327,4 +332,32 @@ TEST_F(SceneTest, FullPlayingFrameAllocatesNothing) {
     EXPECT_TRUE(PixelIs(30 * 18 + 2, 400 - 15 * 18 + 2, kKraken));
 }
 
+} // namespace
+
+namespace {
+// A picture keeps its top at the top all the way to the screen: file,
+// surface, texture and quad. Every other fixture is one colour or split left
+// and right, which an upside-down quad would draw just the same.
+TEST_F(SceneTest, PicturesAppearUpright) {
+    constexpr Color kTop{220, 40, 40};
+    constexpr Color kBottom{40, 40, 220};
+    ScopedTempDirectory dir("upright");
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(
+        WriteBmp("updown.bmp", 64, 64, [&](int, int y) { return ToRgb(y < 16 ? kTop : kBottom); }));
+    ImageSurface surface{};
+    ASSERT_TRUE(surface.LoadFromFile("updown.bmp", ColorKey{0, 0, 0}));
+    std::uint32_t texture = 0;
+    surface.CreateTexture(&texture);
+    glClear(GL_COLOR_BUFFER_BIT);
+    DrawTexturedQuad(texture, 100, 100, 64, 64);
+    // y grows upwards on screen: the top quarter of the picture is the top
+    // of the quad.
+    EXPECT_TRUE(PixelIs(132, 100 + 60, kTop));
+    EXPECT_TRUE(PixelIs(132, 100 + 3, kBottom));
+    EXPECT_TRUE(PixelIs(132, 100 + 40, kBottom));
+    GLuint name = texture;
+    glDeleteTextures(1, &name);
+    surface.Release();
+}
 } // namespace

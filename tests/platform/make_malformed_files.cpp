@@ -10,7 +10,8 @@
 #include "tests/platform/malformed_files.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3 || (std::strcmp(argv[1], "pictures") != 0 && std::strcmp(argv[1], "sounds") != 0)) {
+    if (argc < 3 ||
+        (std::strcmp(argv[1], "pictures") != 0 && std::strcmp(argv[1], "sounds") != 0)) {
         std::fprintf(stderr, "usage: %s pictures|sounds FOLDER [ROW]\n", argv[0]);
         return 2;
     }
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%s\t%s\t%s\n", row.name, row.what,
-                    kind == MalformedKind::Picture ? PictureFailureText(row.pictureReason) : "silent");
+                    kind == MalformedKind::Picture ? PictureFailureText(row.pictureReason)
+                                                   : "silent");
         ++made;
     }
     return made > 0 ? 0 : 1;

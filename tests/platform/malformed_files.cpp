@@ -107,7 +107,8 @@ Bytes PngGood() {
 }
 
 // A GIF screen and frame of the size, a 4-colour global table and LZW data.
-Bytes GifOfSize(std::uint32_t width, std::uint32_t height, const Bytes& lzwBlocks, bool table = true) {
+Bytes GifOfSize(std::uint32_t width, std::uint32_t height, const Bytes& lzwBlocks,
+                bool table = true) {
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
     Put16Le(&gif, width);
     Put16Le(&gif, height);
@@ -148,7 +149,8 @@ Bytes LzwCodes(int minCodeSize, const std::vector<std::pair<std::uint32_t, int>>
     for (std::size_t at = 0; at < packed.size(); at += 255) {
         const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
         out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), packed.begin() + static_cast<long>(at), packed.begin() + static_cast<long>(at + n));
+        out.insert(out.end(), packed.begin() + static_cast<long>(at),
+                   packed.begin() + static_cast<long>(at + n));
     }
     out.push_back(0);
     return out;
@@ -196,7 +198,8 @@ Bytes GifDeepChainThenBadCode() {
 
 Bytes JpegGood() {
     return EncodeBlockJpeg(32, 32, 3, [](int bx, int by) {
-        return JpegBlockValue{{static_cast<std::uint8_t>(bx * 60), static_cast<std::uint8_t>(by * 60), 100}};
+        return JpegBlockValue{
+            {static_cast<std::uint8_t>(bx * 60), static_cast<std::uint8_t>(by * 60), 100}};
     });
 }
 // The offset of a marker's first byte in a JPEG made by EncodeBlockJpeg.
@@ -248,14 +251,14 @@ bool MakeFolder(const std::string& path) {
     return mkdir(path.c_str(), 0700) == 0;
 }
 bool MakeUnreadable(const std::string& path) {
-    return WriteBytes(path, PngGood()) && chmod(path.c_str(), 0) == 0;
+    return WriteByteFile(path, PngGood()) && chmod(path.c_str(), 0) == 0;
 }
 bool MakeDanglingLink(const std::string& path) {
     return symlink((path + ".nowhere").c_str(), path.c_str()) == 0;
 }
 // Sparse: the size is there at once without writing it.
 bool MakeLargeFile(const std::string& path, off_t size, const Bytes& start) {
-    if (!WriteBytes(path, start)) {
+    if (!WriteByteFile(path, start)) {
         return false;
     }
     return truncate(path.c_str(), size) == 0;
@@ -267,9 +270,8 @@ bool MakeWavOver16Mb(const std::string& path) {
     return MakeLargeFile(path, (off_t{16} << 20) + 1, Wav(1, 1, 44100, 16, 16u << 20, 0));
 }
 
-template <Bytes (*Build)()>
-bool WriteBuilt(const std::string& path) {
-    return WriteBytes(path, Build());
+template <Bytes (*Build)()> bool WriteBuilt(const std::string& path) {
+    return WriteByteFile(path, Build());
 }
 
 constexpr PictureFailure kNoPicture = PictureFailure::None;
@@ -289,14 +291,28 @@ Bytes SvgSlow() {
 Bytes SvgTall() {
     return Text("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3\" height=\"642221\"/>\n");
 }
-Bytes Empty() { return {}; }
-Bytes PlainText() { return Text("fish\n"); }
+Bytes Empty() {
+    return {};
+}
+Bytes PlainText() {
+    return Text("fish\n");
+}
 
-Bytes Bmp40000() { return BmpHeader(40000, 40000, 32); }
-Bytes Bmp65535() { return BmpHeader(65535, 65535, 24); }
-Bytes BmpZeroWidth() { return BmpHeader(0, 16, 24); }
-Bytes BmpNegativeWidth() { return BmpHeader(-16, 16, 24); }
-Bytes BmpHeightIntMin() { return BmpHeader(16, static_cast<std::int32_t>(0x80000000u), 24); }
+Bytes Bmp40000() {
+    return BmpHeader(40000, 40000, 32);
+}
+Bytes Bmp65535() {
+    return BmpHeader(65535, 65535, 24);
+}
+Bytes BmpZeroWidth() {
+    return BmpHeader(0, 16, 24);
+}
+Bytes BmpNegativeWidth() {
+    return BmpHeader(-16, 16, 24);
+}
+Bytes BmpHeightIntMin() {
+    return BmpHeader(16, static_cast<std::int32_t>(0x80000000u), 24);
+}
 Bytes BmpPixelsBeyondEnd() {
     Bytes b = BmpHeader(8192, 8192, 24);
     b.resize(b.size() + 100, 0x55);
@@ -307,11 +323,21 @@ Bytes BmpOffsetBeyondEnd() {
     Set32Le(&b, 10, 1u << 30);
     return b;
 }
-Bytes BmpTruncatedPixels() { return Cut(EncodeBmp(Flat(16, 16), {}), 54 + 100); }
-Bytes BmpTruncatedHeader() { return Cut(EncodeBmp(Flat(16, 16), {}), 20); }
-Bytes BmpBits0() { return BmpWithBits(0); }
-Bytes BmpBits7() { return BmpWithBits(7); }
-Bytes BmpBits64() { return BmpWithBits(64); }
+Bytes BmpTruncatedPixels() {
+    return Cut(EncodeBmp(Flat(16, 16), {}), 54 + 100);
+}
+Bytes BmpTruncatedHeader() {
+    return Cut(EncodeBmp(Flat(16, 16), {}), 20);
+}
+Bytes BmpBits0() {
+    return BmpWithBits(0);
+}
+Bytes BmpBits7() {
+    return BmpWithBits(7);
+}
+Bytes BmpBits64() {
+    return BmpWithBits(64);
+}
 Bytes BmpUnknownHeader() {
     Bytes b = EncodeBmp(Flat(8, 8), {});
     Set32Le(&b, 14, 64);
@@ -332,23 +358,46 @@ Bytes BmpPaletteIndexOutOfRange() {
     b[54 + 8 + 5] = 9;
     return b;
 }
-Bytes Rle8RunPastRow() { return Rle8({20, 1, 0, 1}); }
-Bytes Rle8DeltaPastPicture() { return Rle8({0, 2, 3, 9, 0, 1}); }
-Bytes Rle8AbsolutePastData() { return Rle8({0, 40, 1, 0}); }
-Bytes Rle8EndsEarly() { return Rle8({8, 1, 0, 0, 8, 0}); }
-Bytes Rle8TopDown() { return Rle8({8, 1, 0, 1}, true); }
-Bytes Rle8LinesPastTop() { return Rle8({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}); }
-Bytes Rle4RunPastRow() { return Rle4({9, 0x10, 0, 1}); }
+Bytes Rle8RunPastRow() {
+    return Rle8({20, 1, 0, 1});
+}
+Bytes Rle8DeltaPastPicture() {
+    return Rle8({0, 2, 3, 9, 0, 1});
+}
+Bytes Rle8AbsolutePastData() {
+    return Rle8({0, 40, 1, 0});
+}
+Bytes Rle8EndsEarly() {
+    return Rle8({8, 1, 0, 0, 8, 0});
+}
+Bytes Rle8TopDown() {
+    return Rle8({8, 1, 0, 1}, true);
+}
+Bytes Rle8LinesPastTop() {
+    return Rle8({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1});
+}
+Bytes Rle4RunPastRow() {
+    return Rle4({9, 0x10, 0, 1});
+}
 
 Bytes Png48HugeChunk() { // the header, then a chunk that says 512 MB and the end of the file
     Bytes png = PngSignatureAndHeader(16, 16, 8, 2);
-    png.insert(png.end(), {0x20, 0x00, 0x00, 0x00, 'z', 'T', 'X', 't', 'a', 0, 0, 'x', 0x9C, 0x01, 0x02});
+    png.insert(png.end(),
+               {0x20, 0x00, 0x00, 0x00, 'z', 'T', 'X', 't', 'a', 0, 0, 'x', 0x9C, 0x01, 0x02});
     return png;
 }
-Bytes Png65535() { return PngOfSize(65535, 65535); }
-Bytes PngZeroHeight() { return PngOfSize(16, 0); }
-Bytes PngTooManyPixels() { return PngOfSize(32768, 4096, 1, 0); }
-Bytes PngBadDepth() { return PngOfSize(16, 16, 4, 2); }
+Bytes Png65535() {
+    return PngOfSize(65535, 65535);
+}
+Bytes PngZeroHeight() {
+    return PngOfSize(16, 0);
+}
+Bytes PngTooManyPixels() {
+    return PngOfSize(32768, 4096, 1, 0);
+}
+Bytes PngBadDepth() {
+    return PngOfSize(16, 16, 4, 2);
+}
 Bytes PngTruncatedInIdat() {
     const Bytes good = PngGood();
     return Cut(good, good.size() / 2);
@@ -357,7 +406,9 @@ Bytes PngNoEnd() {
     const Bytes good = PngGood();
     return Cut(good, good.size() - 12);
 }
-Bytes PngClaimsMuchTinyData() { return PngOfSize(8192, 8192, 8, 6); }
+Bytes PngClaimsMuchTinyData() {
+    return PngOfSize(8192, 8192, 8, 6);
+}
 Bytes PngBadCrc() {
     Bytes good = PngGood();
     good[good.size() - 12 - 5] ^= 0x5A; // the IDAT's CRC
@@ -371,36 +422,59 @@ Bytes PngGarbageDeflate() {
 }
 
 Bytes Gif65535() { // 35 bytes
-    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    Bytes gif = {'G',  'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF,
+                 0x80, 0,   0,   0,   0,   0,   255,  255,  255};
     gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
     return gif;
 }
-Bytes GifZeroWidth() { return GifOfSize(0, 16, LzwCodes(2, {{4, 3}, {5, 3}})); }
-Bytes GifCodeBeyondTable() { return GifOfSize(16, 16, LzwCodes(2, {{4, 3}, {1, 3}, {7, 3}, {5, 3}})); }
-Bytes GifCodeSize12() { return GifOfSize(16, 16, LzwCodes(12, {{4096, 13}})); }
-Bytes GifCodeSize0() { return GifOfSize(16, 16, LzwCodes(0, {{1, 1}})); }
+Bytes GifZeroWidth() {
+    return GifOfSize(0, 16, LzwCodes(2, {{4, 3}, {5, 3}}));
+}
+Bytes GifCodeBeyondTable() {
+    return GifOfSize(16, 16, LzwCodes(2, {{4, 3}, {1, 3}, {7, 3}, {5, 3}}));
+}
+Bytes GifCodeSize12() {
+    return GifOfSize(16, 16, LzwCodes(12, {{4096, 13}}));
+}
+Bytes GifCodeSize0() {
+    return GifOfSize(16, 16, LzwCodes(0, {{1, 1}}));
+}
 Bytes GifTruncatedData() {
     const Bytes good = EncodeGif(TwoColours(32, 32), {});
     return Cut(good, good.size() * 2 / 3);
 }
-Bytes GifNoPalette() { return GifOfSize(4, 4, GifLzwBlocks(std::vector<std::uint8_t>(16, 1), 2), false); }
+Bytes GifNoPalette() {
+    return GifOfSize(4, 4, GifLzwBlocks(std::vector<std::uint8_t>(16, 1), 2), false);
+}
 Bytes GifIndexBeyondPalette() {
     std::vector<std::uint8_t> indices(16, 1);
     indices[9] = 6;
     return GifOfSize(4, 4, GifLzwBlocks(indices, 3));
 }
-Bytes GifNoImage() { return Bytes{'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0, 0x3B}; }
-Bytes GifClaimsMuchTinyData() { return GifOfSize(8192, 8192, LzwCodes(2, {{4, 3}, {1, 3}, {5, 3}})); }
-Bytes GifDeepChain() { return GifDeepChainThenBadCode(); }
+Bytes GifNoImage() {
+    return Bytes{'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0, 0x3B};
+}
+Bytes GifClaimsMuchTinyData() {
+    return GifOfSize(8192, 8192, LzwCodes(2, {{4, 3}, {1, 3}, {5, 3}}));
+}
+Bytes GifDeepChain() {
+    return GifDeepChainThenBadCode();
+}
 
-Bytes Jpeg65535() { return JpegWithSize(65535, 65535); }
-Bytes JpegZeroHeight() { return JpegWithSize(32, 0); }
+Bytes Jpeg65535() {
+    return JpegWithSize(65535, 65535);
+}
+Bytes JpegZeroHeight() {
+    return JpegWithSize(32, 0);
+}
 Bytes JpegTruncatedScan() {
     const Bytes good = JpegGood();
     const std::size_t scan = JpegMarkerAt(good, 0xDA);
     return Cut(good, scan + (good.size() - scan) / 2);
 }
-Bytes JpegNoFrame() { return Bytes{0xFF, 0xD8, 0xFF, 0xD9}; }
+Bytes JpegNoFrame() {
+    return Bytes{0xFF, 0xD8, 0xFF, 0xD9};
+}
 Bytes JpegLossless() {
     Bytes jpeg = JpegGood();
     jpeg[JpegMarkerAt(jpeg, 0xC0) + 1] = 0xC3;
@@ -411,7 +485,9 @@ Bytes Jpeg12Bit() {
     jpeg[JpegMarkerAt(jpeg, 0xC0) + 4] = 12;
     return jpeg;
 }
-Bytes JpegClaimsMuchTinyData() { return JpegWithSize(8192, 8192); }
+Bytes JpegClaimsMuchTinyData() {
+    return JpegWithSize(8192, 8192);
+}
 Bytes JpegZeroSampling() {
     Bytes jpeg = JpegGood();
     jpeg[JpegMarkerAt(jpeg, 0xC0) + 11] = 0x01;
@@ -423,23 +499,50 @@ Bytes JpegSegmentPastEnd() {
 }
 Bytes JpegUndefinedTable() {
     Bytes jpeg = JpegGood();
-    jpeg[JpegMarkerAt(jpeg, 0xDA) + 6] = 0x11; // the first component's tables: 1 and 1, never defined
+    jpeg[JpegMarkerAt(jpeg, 0xDA) + 6] =
+        0x11; // the first component's tables: 1 and 1, never defined
     return jpeg;
 }
 
-Bytes Wav1Hz() { return Wav(1, 1, 1, 16, 2000, 2000); }
-Bytes Wav1HzChosenLength() { return Wav(1, 2, 1, 16, 0x7FFFFFF0u, 84000); }
-Bytes Wav10Mb8Bit() { return Wav(1, 1, 8000, 8, 10u << 20, std::size_t{10} << 20); }
-Bytes WavDataPastEnd() { return Wav(1, 1, 44100, 16, 1u << 20, 4000); }
-Bytes WavFloat() { return Wav(3, 1, 44100, 32, 4000, 4000); }
-Bytes WavAdpcm() { return Wav(2, 1, 44100, 4, 4000, 4000, 256); }
-Bytes Wav24Bit() { return Wav(1, 1, 44100, 24, 3000, 3000); }
-Bytes Wav6Channels() { return Wav(1, 6, 44100, 16, 4800, 4800); }
-Bytes Wav200kHz() { return Wav(1, 1, 200000, 16, 4000, 4000); }
-Bytes Wav4000Hz() { return Wav(1, 1, 4000, 16, 4000, 4000); }
-Bytes WavNoSamples() { return Wav(1, 1, 44100, 16, 0, 0); }
-Bytes WavWrongBlockAlign() { return Wav(1, 2, 44100, 16, 4000, 4000, 3); }
-Bytes WavFormatCut() { return Cut(Wav(1, 1, 44100, 16, 4000, 4000), 30); }
+Bytes Wav1Hz() {
+    return Wav(1, 1, 1, 16, 2000, 2000);
+}
+Bytes Wav1HzChosenLength() {
+    return Wav(1, 2, 1, 16, 0x7FFFFFF0u, 84000);
+}
+Bytes Wav10Mb8Bit() {
+    return Wav(1, 1, 8000, 8, 10u << 20, std::size_t{10} << 20);
+}
+Bytes WavDataPastEnd() {
+    return Wav(1, 1, 44100, 16, 1u << 20, 4000);
+}
+Bytes WavFloat() {
+    return Wav(3, 1, 44100, 32, 4000, 4000);
+}
+Bytes WavAdpcm() {
+    return Wav(2, 1, 44100, 4, 4000, 4000, 256);
+}
+Bytes Wav24Bit() {
+    return Wav(1, 1, 44100, 24, 3000, 3000);
+}
+Bytes Wav6Channels() {
+    return Wav(1, 6, 44100, 16, 4800, 4800);
+}
+Bytes Wav200kHz() {
+    return Wav(1, 1, 200000, 16, 4000, 4000);
+}
+Bytes Wav4000Hz() {
+    return Wav(1, 1, 4000, 16, 4000, 4000);
+}
+Bytes WavNoSamples() {
+    return Wav(1, 1, 44100, 16, 0, 0);
+}
+Bytes WavWrongBlockAlign() {
+    return Wav(1, 2, 44100, 16, 4000, 4000, 3);
+}
+Bytes WavFormatCut() {
+    return Cut(Wav(1, 1, 44100, 16, 4000, 4000), 30);
+}
 Bytes WavDataBeforeFormat() {
     Bytes b = Text("RIFF");
     Put32Le(&b, 100);
@@ -449,105 +552,150 @@ Bytes WavDataBeforeFormat() {
     return b;
 }
 
-#define PICTURE(name, what, reason, build) \
-    {name, what, MalformedKind::Picture, PictureFailure::reason, kNoSound, &WriteBuilt<build>, false}
-#define SOUND(name, what, reason, build) \
-    {name, what, MalformedKind::Sound, kNoPicture, SoundFailure::reason, &WriteBuilt<build>, false}
+#define PICTURE(name, what, reason, build)                                                         \
+    {                                                                                              \
+        name, what, MalformedKind::Picture, PictureFailure::reason, kNoSound, &WriteBuilt<build>,  \
+            false                                                                                  \
+    }
+#define SOUND(name, what, reason, build)                                                           \
+    {                                                                                              \
+        name, what, MalformedKind::Sound, kNoPicture, SoundFailure::reason, &WriteBuilt<build>,    \
+            false                                                                                  \
+    }
 
 } // namespace
 
 const std::vector<MalformedFile>& MalformedFiles() {
     static const std::vector<MalformedFile> rows = {
-            PICTURE("xpm_named_bmp.bmp", "63-byte XPM text, one pixel of an undefined colour", UnknownFormat, XpmAsBmp),
-            PICTURE("svg_65535.bmp", "114-byte SVG claiming 65535 x 65535", UnknownFormat, SvgHuge),
-            PICTURE("svg_slow.bmp", "76-byte SVG claiming 30000 x 30000", UnknownFormat, SvgSlow),
-            PICTURE("svg_3x642221.bmp", "SVG of 3 x 642221", UnknownFormat, SvgTall),
-            PICTURE("empty.bmp", "an empty file", UnknownFormat, Empty),
-            PICTURE("text.bmp", "five bytes of text", UnknownFormat, PlainText),
-            {"fifo.bmp", "a named pipe", MalformedKind::Picture, PictureFailure::NotRegularFile, kNoSound, MakeFifo, false},
-            {"folder.bmp", "a directory", MalformedKind::Picture, PictureFailure::NotRegularFile, kNoSound, MakeFolder, false},
-            {"unreadable.bmp", "a file its reader may not read", MalformedKind::Picture, PictureFailure::Unreadable, kNoSound, MakeUnreadable, true},
-            {"dangling.bmp", "a link to nothing", MalformedKind::Picture, PictureFailure::NotFound, kNoSound, MakeDanglingLink, false},
-            {"over_64mb.bmp", "a file of 64 MB and one byte", MalformedKind::Picture, PictureFailure::FileTooLarge, kNoSound, MakeOver64Mb, false},
+        PICTURE("xpm_named_bmp.bmp", "63-byte XPM text, one pixel of an undefined colour",
+                UnknownFormat, XpmAsBmp),
+        PICTURE("svg_65535.bmp", "114-byte SVG claiming 65535 x 65535", UnknownFormat, SvgHuge),
+        PICTURE("svg_slow.bmp", "76-byte SVG claiming 30000 x 30000", UnknownFormat, SvgSlow),
+        PICTURE("svg_3x642221.bmp", "SVG of 3 x 642221", UnknownFormat, SvgTall),
+        PICTURE("empty.bmp", "an empty file", UnknownFormat, Empty),
+        PICTURE("text.bmp", "five bytes of text", UnknownFormat, PlainText),
+        {"fifo.bmp", "a named pipe", MalformedKind::Picture, PictureFailure::NotRegularFile,
+         kNoSound, MakeFifo, false},
+        {"folder.bmp", "a directory", MalformedKind::Picture, PictureFailure::NotRegularFile,
+         kNoSound, MakeFolder, false},
+        {"unreadable.bmp", "a file its reader may not read", MalformedKind::Picture,
+         PictureFailure::Unreadable, kNoSound, MakeUnreadable, true},
+        {"dangling.bmp", "a link to nothing", MalformedKind::Picture, PictureFailure::NotFound,
+         kNoSound, MakeDanglingLink, false},
+        {"over_64mb.bmp", "a file of 64 MB and one byte", MalformedKind::Picture,
+         PictureFailure::FileTooLarge, kNoSound, MakeOver64Mb, false},
 
-            PICTURE("bmp_40000.bmp", "54-byte BMP header claiming 40000 x 40000 x 32", TooLarge, Bmp40000),
-            PICTURE("bmp_65535.bmp", "54-byte BMP header claiming 65535 x 65535", TooLarge, Bmp65535),
-            PICTURE("bmp_zero_width.bmp", "BMP 0 pixels wide", NoPixels, BmpZeroWidth),
-            PICTURE("bmp_negative_width.bmp", "BMP -16 pixels wide", NoPixels, BmpNegativeWidth),
-            PICTURE("bmp_height_int_min.bmp", "BMP of height -2^31", TooLarge, BmpHeightIntMin),
-            PICTURE("bmp_pixels_beyond_end.bmp", "BMP header of 8192 x 8192 x 24 and 100 bytes", Damaged, BmpPixelsBeyondEnd),
-            PICTURE("bmp_offset_beyond_end.bmp", "BMP whose pixels start 1 GB in", Damaged, BmpOffsetBeyondEnd),
-            PICTURE("bmp_truncated_pixels.bmp", "BMP cut inside its pixels", Damaged, BmpTruncatedPixels),
-            PICTURE("bmp_truncated_header.bmp", "BMP cut inside its header", Damaged, BmpTruncatedHeader),
-            PICTURE("bmp_bits_0.bmp", "BMP of 0 bits a pixel", Unsupported, BmpBits0),
-            PICTURE("bmp_bits_7.bmp", "BMP of 7 bits a pixel", Unsupported, BmpBits7),
-            PICTURE("bmp_bits_64.bmp", "BMP of 64 bits a pixel", Unsupported, BmpBits64),
-            PICTURE("bmp_header_64.bmp", "BMP with a 64-byte info header", Unsupported, BmpUnknownHeader),
-            PICTURE("bmp_jpeg_inside.bmp", "BMP whose pixels are a JPEG", Unsupported, BmpJpegInside),
-            PICTURE("bmp_overlapping_masks.bmp", "BMP bit fields whose masks overlap", Damaged, BmpOverlappingMasks),
-            PICTURE("bmp_palette_index.bmp", "8-bit BMP, index 9 of a 2-colour palette", Damaged, BmpPaletteIndexOutOfRange),
-            PICTURE("rle8_run_past_row.bmp", "RLE8 run of 20 in a row of 8", Damaged, Rle8RunPastRow),
-            PICTURE("rle8_delta_past_picture.bmp", "RLE8 move 9 rows up in a picture of 4", Damaged, Rle8DeltaPastPicture),
-            PICTURE("rle8_absolute_past_data.bmp", "RLE8 literal run of 40 bytes with 2 left", Damaged, Rle8AbsolutePastData),
-            PICTURE("rle8_ends_early.bmp", "RLE8 data ending after 2 of 4 rows", Damaged, Rle8EndsEarly),
-            PICTURE("rle8_top_down.bmp", "RLE8 with a negative height", Damaged, Rle8TopDown),
-            PICTURE("rle8_lines_past_top.bmp", "RLE8 with more line ends than rows", Damaged, Rle8LinesPastTop),
-            PICTURE("rle4_run_past_row.bmp", "RLE4 run of 9 in a row of 8", Damaged, Rle4RunPastRow),
+        PICTURE("bmp_40000.bmp", "54-byte BMP header claiming 40000 x 40000 x 32", TooLarge,
+                Bmp40000),
+        PICTURE("bmp_65535.bmp", "54-byte BMP header claiming 65535 x 65535", TooLarge, Bmp65535),
+        PICTURE("bmp_zero_width.bmp", "BMP 0 pixels wide", NoPixels, BmpZeroWidth),
+        PICTURE("bmp_negative_width.bmp", "BMP -16 pixels wide", NoPixels, BmpNegativeWidth),
+        PICTURE("bmp_height_int_min.bmp", "BMP of height -2^31", TooLarge, BmpHeightIntMin),
+        PICTURE("bmp_pixels_beyond_end.bmp", "BMP header of 8192 x 8192 x 24 and 100 bytes",
+                Damaged, BmpPixelsBeyondEnd),
+        PICTURE("bmp_offset_beyond_end.bmp", "BMP whose pixels start 1 GB in", Damaged,
+                BmpOffsetBeyondEnd),
+        PICTURE("bmp_truncated_pixels.bmp", "BMP cut inside its pixels", Damaged,
+                BmpTruncatedPixels),
+        PICTURE("bmp_truncated_header.bmp", "BMP cut inside its header", Damaged,
+                BmpTruncatedHeader),
+        PICTURE("bmp_bits_0.bmp", "BMP of 0 bits a pixel", Unsupported, BmpBits0),
+        PICTURE("bmp_bits_7.bmp", "BMP of 7 bits a pixel", Unsupported, BmpBits7),
+        PICTURE("bmp_bits_64.bmp", "BMP of 64 bits a pixel", Unsupported, BmpBits64),
+        PICTURE("bmp_header_64.bmp", "BMP with a 64-byte info header", Unsupported,
+                BmpUnknownHeader),
+        PICTURE("bmp_jpeg_inside.bmp", "BMP whose pixels are a JPEG", Unsupported, BmpJpegInside),
+        PICTURE("bmp_overlapping_masks.bmp", "BMP bit fields whose masks overlap", Damaged,
+                BmpOverlappingMasks),
+        PICTURE("bmp_palette_index.bmp", "8-bit BMP, index 9 of a 2-colour palette", Damaged,
+                BmpPaletteIndexOutOfRange),
+        PICTURE("rle8_run_past_row.bmp", "RLE8 run of 20 in a row of 8", Damaged, Rle8RunPastRow),
+        PICTURE("rle8_delta_past_picture.bmp", "RLE8 move 9 rows up in a picture of 4", Damaged,
+                Rle8DeltaPastPicture),
+        PICTURE("rle8_absolute_past_data.bmp", "RLE8 literal run of 40 bytes with 2 left", Damaged,
+                Rle8AbsolutePastData),
+        PICTURE("rle8_ends_early.bmp", "RLE8 data ending after 2 of 4 rows", Damaged,
+                Rle8EndsEarly),
+        PICTURE("rle8_top_down.bmp", "RLE8 with a negative height", Damaged, Rle8TopDown),
+        PICTURE("rle8_lines_past_top.bmp", "RLE8 with more line ends than rows", Damaged,
+                Rle8LinesPastTop),
+        PICTURE("rle4_run_past_row.bmp", "RLE4 run of 9 in a row of 8", Damaged, Rle4RunPastRow),
 
-            PICTURE("png_huge_chunk.png", "48-byte PNG: header, then a chunk claiming 512 MB, then end of file", Damaged, Png48HugeChunk),
-            PICTURE("png_65535.png", "69-byte PNG claiming 65535 x 65535", TooLarge, Png65535),
-            PICTURE("png_zero_height.png", "PNG 0 pixels high", NoPixels, PngZeroHeight),
-            PICTURE("png_too_many_pixels.png", "PNG of 32768 x 4096 (2^27 pixels)", TooManyPixels, PngTooManyPixels),
-            PICTURE("png_bad_depth.png", "PNG of RGB at 4 bits", Damaged, PngBadDepth),
-            PICTURE("png_truncated.png", "PNG cut inside its IDAT", Damaged, PngTruncatedInIdat),
-            PICTURE("png_no_end.png", "PNG without IEND", Damaged, PngNoEnd),
-            PICTURE("png_8192_tiny_data.png", "PNG claiming 8192 x 8192 RGBA from 11 bytes of data", Damaged, PngClaimsMuchTinyData),
-            PICTURE("png_bad_crc.png", "PNG whose IDAT CRC is wrong", Damaged, PngBadCrc),
-            PICTURE("png_garbage_deflate.png", "PNG whose IDAT is not deflate data", Damaged, PngGarbageDeflate),
+        PICTURE("png_huge_chunk.png",
+                "48-byte PNG: header, then a chunk claiming 512 MB, then end of file", Damaged,
+                Png48HugeChunk),
+        PICTURE("png_65535.png", "69-byte PNG claiming 65535 x 65535", TooLarge, Png65535),
+        PICTURE("png_zero_height.png", "PNG 0 pixels high", NoPixels, PngZeroHeight),
+        PICTURE("png_too_many_pixels.png", "PNG of 32768 x 4096 (2^27 pixels)", TooManyPixels,
+                PngTooManyPixels),
+        PICTURE("png_bad_depth.png", "PNG of RGB at 4 bits", Damaged, PngBadDepth),
+        PICTURE("png_truncated.png", "PNG cut inside its IDAT", Damaged, PngTruncatedInIdat),
+        PICTURE("png_no_end.png", "PNG without IEND", Damaged, PngNoEnd),
+        PICTURE("png_8192_tiny_data.png", "PNG claiming 8192 x 8192 RGBA from 11 bytes of data",
+                Damaged, PngClaimsMuchTinyData),
+        PICTURE("png_bad_crc.png", "PNG whose IDAT CRC is wrong", Damaged, PngBadCrc),
+        PICTURE("png_garbage_deflate.png", "PNG whose IDAT is not deflate data", Damaged,
+                PngGarbageDeflate),
 
-            PICTURE("gif_65535.gif", "35-byte GIF claiming 65535 x 65535", TooLarge, Gif65535),
-            PICTURE("gif_zero_width.gif", "GIF frame 0 pixels wide", NoPixels, GifZeroWidth),
-            PICTURE("gif_code_beyond_table.gif", "GIF LZW code beyond the table", Damaged, GifCodeBeyondTable),
-            PICTURE("gif_deep_chain.gif", "GIF LZW chains 4000 long, then a code beyond the table", Damaged, GifDeepChain),
-            PICTURE("gif_code_size_12.gif", "GIF LZW minimum code size 12", Damaged, GifCodeSize12),
-            PICTURE("gif_code_size_0.gif", "GIF LZW minimum code size 0", Damaged, GifCodeSize0),
-            PICTURE("gif_truncated.gif", "GIF cut inside its LZW data", Damaged, GifTruncatedData),
-            PICTURE("gif_no_palette.gif", "GIF with no colour table at all", Damaged, GifNoPalette),
-            PICTURE("gif_palette_index.gif", "GIF index 6 of a 4-colour table", Damaged, GifIndexBeyondPalette),
-            PICTURE("gif_no_image.gif", "GIF with no frame", Damaged, GifNoImage),
-            PICTURE("gif_8192_tiny_data.gif", "GIF claiming 8192 x 8192 from 2 bytes of data", Damaged, GifClaimsMuchTinyData),
+        PICTURE("gif_65535.gif", "35-byte GIF claiming 65535 x 65535", TooLarge, Gif65535),
+        PICTURE("gif_zero_width.gif", "GIF frame 0 pixels wide", NoPixels, GifZeroWidth),
+        PICTURE("gif_code_beyond_table.gif", "GIF LZW code beyond the table", Damaged,
+                GifCodeBeyondTable),
+        PICTURE("gif_deep_chain.gif", "GIF LZW chains 4000 long, then a code beyond the table",
+                Damaged, GifDeepChain),
+        PICTURE("gif_code_size_12.gif", "GIF LZW minimum code size 12", Damaged, GifCodeSize12),
+        PICTURE("gif_code_size_0.gif", "GIF LZW minimum code size 0", Damaged, GifCodeSize0),
+        PICTURE("gif_truncated.gif", "GIF cut inside its LZW data", Damaged, GifTruncatedData),
+        PICTURE("gif_no_palette.gif", "GIF with no colour table at all", Damaged, GifNoPalette),
+        PICTURE("gif_palette_index.gif", "GIF index 6 of a 4-colour table", Damaged,
+                GifIndexBeyondPalette),
+        PICTURE("gif_no_image.gif", "GIF with no frame", Damaged, GifNoImage),
+        PICTURE("gif_8192_tiny_data.gif", "GIF claiming 8192 x 8192 from 2 bytes of data", Damaged,
+                GifClaimsMuchTinyData),
 
-            PICTURE("jpeg_65535.jpg", "JPEG claiming 65535 x 65535", TooLarge, Jpeg65535),
-            PICTURE("jpeg_zero_height.jpg", "JPEG 0 pixels high", NoPixels, JpegZeroHeight),
-            PICTURE("jpeg_truncated.jpg", "JPEG cut inside its scan", Damaged, JpegTruncatedScan),
-            PICTURE("jpeg_no_frame.jpg", "JPEG of a start and an end", Damaged, JpegNoFrame),
-            PICTURE("jpeg_lossless.jpg", "lossless JPEG (SOF3)", Unsupported, JpegLossless),
-            PICTURE("jpeg_12_bit.jpg", "12-bit JPEG", Unsupported, Jpeg12Bit),
-            PICTURE("jpeg_8192_tiny_data.jpg", "JPEG claiming 8192 x 8192 with data for 32 x 32", Damaged, JpegClaimsMuchTinyData),
-            PICTURE("jpeg_zero_sampling.jpg", "JPEG with a sampling factor of 0", Damaged, JpegZeroSampling),
-            PICTURE("jpeg_segment_past_end.jpg", "JPEG cut inside a header segment", Damaged, JpegSegmentPastEnd),
-            PICTURE("jpeg_undefined_table.jpg", "JPEG scan using a Huffman table never defined", Damaged, JpegUndefinedTable),
+        PICTURE("jpeg_65535.jpg", "JPEG claiming 65535 x 65535", TooLarge, Jpeg65535),
+        PICTURE("jpeg_zero_height.jpg", "JPEG 0 pixels high", NoPixels, JpegZeroHeight),
+        PICTURE("jpeg_truncated.jpg", "JPEG cut inside its scan", Damaged, JpegTruncatedScan),
+        PICTURE("jpeg_no_frame.jpg", "JPEG of a start and an end", Damaged, JpegNoFrame),
+        PICTURE("jpeg_lossless.jpg", "lossless JPEG (SOF3)", Unsupported, JpegLossless),
+        PICTURE("jpeg_12_bit.jpg", "12-bit JPEG", Unsupported, Jpeg12Bit),
+        PICTURE("jpeg_8192_tiny_data.jpg", "JPEG claiming 8192 x 8192 with data for 32 x 32",
+                Damaged, JpegClaimsMuchTinyData),
+        PICTURE("jpeg_zero_sampling.jpg", "JPEG with a sampling factor of 0", Damaged,
+                JpegZeroSampling),
+        PICTURE("jpeg_segment_past_end.jpg", "JPEG cut inside a header segment", Damaged,
+                JpegSegmentPastEnd),
+        PICTURE("jpeg_undefined_table.jpg", "JPEG scan using a Huffman table never defined",
+                Damaged, JpegUndefinedTable),
 
-            SOUND("wav_1hz.wav", "WAV claiming 1 Hz", RateOutOfRange, Wav1Hz),
-            SOUND("wav_1hz_long.wav", "WAV claiming 1 Hz with a chosen data length", RateOutOfRange, Wav1HzChosenLength),
-            SOUND("wav_10mb_8bit.wav", "10 MB 8-bit WAV (22 minutes at 8000 Hz)", TooLong, Wav10Mb8Bit),
-            SOUND("wav_data_past_end.wav", "WAV whose data chunk says 1 MB, 4000 bytes there", Damaged, WavDataPastEnd),
-            SOUND("wav_float.wav", "32-bit float WAV", NotPcm, WavFloat),
-            SOUND("wav_adpcm.wav", "ADPCM WAV", NotPcm, WavAdpcm),
-            SOUND("wav_24bit.wav", "24-bit PCM WAV", UnsupportedLayout, Wav24Bit),
-            SOUND("wav_6_channels.wav", "6-channel WAV", UnsupportedLayout, Wav6Channels),
-            SOUND("wav_200khz.wav", "WAV at 200000 Hz", RateOutOfRange, Wav200kHz),
-            SOUND("wav_4000hz.wav", "WAV at 4000 Hz", RateOutOfRange, Wav4000Hz),
-            SOUND("wav_no_samples.wav", "WAV of no samples", NoSamples, WavNoSamples),
-            SOUND("wav_block_align.wav", "WAV whose block size does not fit its format", Damaged, WavWrongBlockAlign),
-            SOUND("wav_format_cut.wav", "WAV cut inside its format chunk", Damaged, WavFormatCut),
-            SOUND("wav_data_before_format.wav", "WAV with samples before the format", Damaged, WavDataBeforeFormat),
-            SOUND("wav_empty.wav", "an empty file", NotWav, Empty),
-            SOUND("wav_text.wav", "five bytes of text", NotWav, PlainText),
-            {"wav_over_16mb.wav", "a WAV file of 16 MB and one byte", MalformedKind::Sound, kNoPicture, SoundFailure::FileTooLarge, MakeWavOver16Mb, false},
-            {"wav_fifo.wav", "a named pipe", MalformedKind::Sound, kNoPicture, SoundFailure::NotRegularFile, MakeFifo, false},
-            {"wav_folder.wav", "a directory", MalformedKind::Sound, kNoPicture, SoundFailure::NotRegularFile, MakeFolder, false},
-            {"wav_unreadable.wav", "a file its reader may not read", MalformedKind::Sound, kNoPicture, SoundFailure::Unreadable, MakeUnreadable, true},
+        SOUND("wav_1hz.wav", "WAV claiming 1 Hz", RateOutOfRange, Wav1Hz),
+        SOUND("wav_1hz_long.wav", "WAV claiming 1 Hz with a chosen data length", RateOutOfRange,
+              Wav1HzChosenLength),
+        SOUND("wav_10mb_8bit.wav", "10 MB 8-bit WAV (22 minutes at 8000 Hz)", TooLong, Wav10Mb8Bit),
+        SOUND("wav_data_past_end.wav", "WAV whose data chunk says 1 MB, 4000 bytes there", Damaged,
+              WavDataPastEnd),
+        SOUND("wav_float.wav", "32-bit float WAV", NotPcm, WavFloat),
+        SOUND("wav_adpcm.wav", "ADPCM WAV", NotPcm, WavAdpcm),
+        SOUND("wav_24bit.wav", "24-bit PCM WAV", UnsupportedLayout, Wav24Bit),
+        SOUND("wav_6_channels.wav", "6-channel WAV", UnsupportedLayout, Wav6Channels),
+        SOUND("wav_200khz.wav", "WAV at 200000 Hz", RateOutOfRange, Wav200kHz),
+        SOUND("wav_4000hz.wav", "WAV at 4000 Hz", RateOutOfRange, Wav4000Hz),
+        SOUND("wav_no_samples.wav", "WAV of no samples", NoSamples, WavNoSamples),
+        SOUND("wav_block_align.wav", "WAV whose block size does not fit its format", Damaged,
+              WavWrongBlockAlign),
+        SOUND("wav_format_cut.wav", "WAV cut inside its format chunk", Damaged, WavFormatCut),
+        SOUND("wav_data_before_format.wav", "WAV with samples before the format", Damaged,
+              WavDataBeforeFormat),
+        SOUND("wav_empty.wav", "an empty file", NotWav, Empty),
+        SOUND("wav_text.wav", "five bytes of text", NotWav, PlainText),
+        {"wav_over_16mb.wav", "a WAV file of 16 MB and one byte", MalformedKind::Sound, kNoPicture,
+         SoundFailure::FileTooLarge, MakeWavOver16Mb, false},
+        {"wav_fifo.wav", "a named pipe", MalformedKind::Sound, kNoPicture,
+         SoundFailure::NotRegularFile, MakeFifo, false},
+        {"wav_folder.wav", "a directory", MalformedKind::Sound, kNoPicture,
+         SoundFailure::NotRegularFile, MakeFolder, false},
+        {"wav_unreadable.wav", "a file its reader may not read", MalformedKind::Sound, kNoPicture,
+         SoundFailure::Unreadable, MakeUnreadable, true},
     };
     return rows;
 }
@@ -573,7 +721,7 @@ std::vector<unsigned char> MalformedBytes(const MalformedFile& row) {
     struct stat info {};
     if (row.make(path) && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         (info.st_mode & 0444) != 0 && info.st_size < (off_t{16} << 20)) {
-        bytes = ReadBytesOf(path);
+        bytes = ReadByteFile(path);
     }
     unlink(path.c_str());
     rmdir(path.c_str());

@@ -14,10 +14,10 @@
 #include "platform/audio.h"
 #include "platform/checks/outside_file.h"
 #include "platform/testing/gl_offscreen.h"
-#include "tests/graphics/temp_dir.h"
 #include "tests/platform/malformed_files.h"
 #include "tests/platform/picture_samples.h"
 #include "tests/platform/resource_probe.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -79,8 +79,10 @@ TEST_F(MalformedPictures, EachIsRefusedWithItsReasonFastAndSmall) {
         ASSERT_TRUE(row.make(row.name));
         if (row.needsNonRoot && geteuid() == 0) {
             const std::string path = dir.path() + "/" + row.name;
-            EXPECT_EQ(AsNonRoot(PictureReasonOf, path.c_str()), static_cast<int>(row.pictureReason));
-            std::printf("picture row %-30s %-36s (as nobody)\n", row.name, PictureFailureText(row.pictureReason));
+            EXPECT_EQ(AsNonRoot(PictureReasonOf, path.c_str()),
+                      static_cast<int>(row.pictureReason));
+            std::printf("picture row %-30s %-36s (as nobody)\n", row.name,
+                        PictureFailureText(row.pictureReason));
             continue;
         }
         ImageSurface surface{};
@@ -89,14 +91,14 @@ TEST_F(MalformedPictures, EachIsRefusedWithItsReasonFastAndSmall) {
         const bool loaded = surface.LoadFromFile(row.name, ColorKey{0, 0, 0}, &failure);
         const ResourceUse use = EndProbe(probe);
         EXPECT_FALSE(loaded);
-        EXPECT_EQ(failure, row.pictureReason)
-            << PictureFailureText(failure) << " instead of " << PictureFailureText(row.pictureReason);
+        EXPECT_EQ(failure, row.pictureReason) << PictureFailureText(failure) << " instead of "
+                                              << PictureFailureText(row.pictureReason);
         EXPECT_EQ(surface.picture, nullptr);
         EXPECT_EQ(surface.pixels, nullptr);
         EXPECT_LT(use.seconds, kMostSeconds);
         EXPECT_LT(use.peakGrowthKb, kMostPeakKb);
-        std::printf("picture row %-30s %-36s %8.2f ms %8ld KB\n", row.name, PictureFailureText(failure),
-                    use.seconds * 1000, use.peakGrowthKb);
+        std::printf("picture row %-30s %-36s %8.2f ms %8ld KB\n", row.name,
+                    PictureFailureText(failure), use.seconds * 1000, use.peakGrowthKb);
         surface.Release();
     }
     EXPECT_GT(rows, 60);
@@ -142,7 +144,7 @@ Bytes GoodWav(std::uint32_t samples) {
 }
 
 TEST_F(MalformedSounds, AGoodWavStillOpensAndChunksBesideItAreSkipped) {
-    ASSERT_TRUE(WriteBytes("good.wav", GoodWav(4410)));
+    ASSERT_TRUE(WriteByteFile("good.wav", GoodWav(4410)));
     const std::uint32_t stream = AudioOpenStream("good.wav");
     EXPECT_NE(stream, 0u);
     AudioPlayFromStart(stream);
@@ -159,7 +161,8 @@ TEST_F(MalformedSounds, AGoodWavStillOpensAndChunksBesideItAreSkipped) {
     ASSERT_TRUE(MakeCheckedWav(wav.data(), layout, &file));
     // The mixer sees a plain 44-byte header and just the samples.
     EXPECT_EQ(file.size, 44u + 882u);
-    EXPECT_EQ(Bytes(file.data + 44, file.data + file.size), Bytes(wav.begin() + static_cast<long>(layout.dataOffset), wav.end()));
+    EXPECT_EQ(Bytes(file.data + 44, file.data + file.size),
+              Bytes(wav.begin() + static_cast<long>(layout.dataOffset), wav.end()));
     ReleaseFileBytes(&file);
 }
 
@@ -194,8 +197,8 @@ TEST_F(MalformedSounds, EachStaysSilentForItsReasonFastAndSmall) {
         AudioCloseStream(stream);
         EXPECT_LT(use.seconds, kMostSeconds);
         EXPECT_LT(use.peakGrowthKb, kMostPeakKb);
-        std::printf("sound row   %-30s stream %u %8.2f ms %8ld KB\n", row.name, stream, use.seconds * 1000,
-                    use.peakGrowthKb);
+        std::printf("sound row   %-30s stream %u %8.2f ms %8ld KB\n", row.name, stream,
+                    use.seconds * 1000, use.peakGrowthKb);
     }
     EXPECT_GT(rows, 15);
 }

@@ -13,8 +13,8 @@
 #include "platform/gl.h"
 #include "platform/picture.h"
 #include "platform/testing/gl_offscreen.h"
-#include "tests/graphics/temp_dir.h"
 #include "tests/platform/picture_samples.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -27,8 +27,8 @@ struct Rendered {
 };
 
 // Renders into a bitmap of width x height from the given source rectangle.
-Rendered RenderPicture(Picture* picture, int width, int height, std::int32_t xSrc, std::int32_t ySrc,
-                       std::int32_t cxSrc, std::int32_t cySrc) {
+Rendered RenderPicture(Picture* picture, int width, int height, std::int32_t xSrc,
+                       std::int32_t ySrc, std::int32_t cxSrc, std::int32_t cySrc) {
     Rendered out;
     CanvasDC* dc = CanvasCreateMemoryDC();
     std::uint8_t* bits = nullptr;
@@ -56,12 +56,13 @@ Rendered RenderPicture(Picture* picture, int width, int height, std::int32_t xSr
 Rendered RenderUpright(Picture* picture) {
     const std::int32_t hmWidth = PictureWidthHimetric(picture);
     const std::int32_t hmHeight = PictureHeightHimetric(picture);
-    return RenderPicture(picture, MulDivRound(hmWidth, 96, 2540), MulDivRound(hmHeight, 96, 2540), 0,
-                         hmHeight, hmWidth, -hmHeight);
+    return RenderPicture(picture, MulDivRound(hmWidth, 96, 2540), MulDivRound(hmHeight, 96, 2540),
+                         0, hmHeight, hmWidth, -hmHeight);
 }
 
 int ChannelDistance(SampleRgb a, SampleRgb b) {
-    const int d[3] = {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)};
+    const int d[3] = {std::abs(a.red - b.red), std::abs(a.green - b.green),
+                      std::abs(a.blue - b.blue)};
     return std::max(d[0], std::max(d[1], d[2]));
 }
 
@@ -100,7 +101,8 @@ TEST(PictureFailureText, EveryReasonHasItsOwnPhrase) {
         EXPECT_EQ(std::find(seen.begin(), seen.end(), text), seen.end()) << text;
         seen.push_back(text);
     }
-    EXPECT_STREQ(PictureFailureText(PictureFailure::UnknownFormat), "not a BMP, PNG, JPEG or GIF file");
+    EXPECT_STREQ(PictureFailureText(PictureFailure::UnknownFormat),
+                 "not a BMP, PNG, JPEG or GIF file");
     EXPECT_STREQ(PictureFailureText(PictureFailure::NotRegularFile), "not a regular file");
     EXPECT_STREQ(PictureFailureText(PictureFailure::FileTooLarge), "more than 64 MB");
     EXPECT_STREQ(PictureFailureText(PictureFailure::Damaged), "damaged or truncated");
@@ -118,7 +120,7 @@ TEST_F(PictureFiles, EverySampleDecodesToItsPixels) {
     ASSERT_GT(samples.size(), 40u);
     for (const PictureSample& sample : samples) {
         SCOPED_TRACE(sample.name);
-        ASSERT_TRUE(WriteBytes(PathOf(sample.name), sample.bytes));
+        ASSERT_TRUE(WriteByteFile(PathOf(sample.name), sample.bytes));
         PictureFailure failure = PictureFailure::Damaged;
         Picture* picture = PictureLoadPath(PathOf(sample.name).c_str(), &failure);
         ASSERT_NE(picture, nullptr) << PictureFailureText(failure);
@@ -159,7 +161,7 @@ TEST_F(PictureFiles, TheSignatureDecidesNotTheName) {
         {"no_extension", EncodeBmp(image, {})},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(WriteBytes(PathOf(c.name), c.bytes));
+        ASSERT_TRUE(WriteByteFile(PathOf(c.name), c.bytes));
         Picture* picture = PictureLoadPath(PathOf(c.name).c_str());
         ASSERT_NE(picture, nullptr) << c.name;
         EXPECT_EQ(RenderUpright(picture).At(3, 2), image.At(3, 2)) << c.name;
@@ -175,7 +177,7 @@ TEST_F(PictureFiles, ImageMagickPicturesOfEveryJpegKind) {
     }
     const SampleRgb flat{200, 100, 50};
     const SampleImage image = MakeImage(24, 16, [&](int, int) { return flat; });
-    ASSERT_TRUE(WriteBytes(PathOf("flat.bmp"), EncodeBmp(image, {})));
+    ASSERT_TRUE(WriteByteFile(PathOf("flat.bmp"), EncodeBmp(image, {})));
     const std::string in = PathOf("flat.bmp");
     struct Case {
         const char* name;
@@ -190,7 +192,8 @@ TEST_F(PictureFiles, ImageMagickPicturesOfEveryJpegKind) {
     };
     for (const Case& c : cases) {
         const std::string out = PathOf(c.name);
-        const std::string command = "convert '" + in + "' " + c.options + " '" + out + "' 2>/dev/null";
+        const std::string command =
+            "convert '" + in + "' " + c.options + " '" + out + "' 2>/dev/null";
         if (std::system(command.c_str()) != 0) {
             continue; // a build of ImageMagick without that option
         }
@@ -204,8 +207,9 @@ TEST_F(PictureFiles, ImageMagickPicturesOfEveryJpegKind) {
             EXPECT_EQ(centre.red, centre.green) << c.name;
             EXPECT_EQ(centre.green, centre.blue) << c.name;
         } else {
-            EXPECT_LE(ChannelDistance(centre, flat), 6) << c.name << ": " << int(centre.red) << ", "
-                                                        << int(centre.green) << ", " << int(centre.blue);
+            EXPECT_LE(ChannelDistance(centre, flat), 6)
+                << c.name << ": " << int(centre.red) << ", " << int(centre.green) << ", "
+                << int(centre.blue);
         }
     }
 }
@@ -216,9 +220,10 @@ TEST_F(PictureFiles, TallestPictureRendersEveryRowInPlace) {
     const int height = 20000;
     const SampleImage image = MakeImage(3, height, [](int x, int y) {
         const int i = y % 251;
-        return SampleRgb{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y / 251)};
+        return SampleRgb{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(x),
+                         static_cast<std::uint8_t>(y / 251)};
     });
-    ASSERT_TRUE(WriteBytes(PathOf("tall.bmp"), EncodeBmp(image, {24})));
+    ASSERT_TRUE(WriteByteFile(PathOf("tall.bmp"), EncodeBmp(image, {24})));
     Picture* picture = PictureLoadPath(PathOf("tall.bmp").c_str());
     ASSERT_NE(picture, nullptr);
     const Rendered got = RenderUpright(picture);
@@ -233,9 +238,10 @@ TEST_F(PictureFiles, RenderTakesAnySourceRectangleWithoutOverflow) {
     // Columns and rows of their own colour; a source rectangle anywhere, of
     // any size, maps into the picture or clamps to its edge.
     const SampleImage image = MakeImage(4, 2, [](int x, int y) {
-        return SampleRgb{static_cast<std::uint8_t>(50 + x * 50), static_cast<std::uint8_t>(100 * y), 7};
+        return SampleRgb{static_cast<std::uint8_t>(50 + x * 50), static_cast<std::uint8_t>(100 * y),
+                         7};
     });
-    ASSERT_TRUE(WriteBytes(PathOf("small.bmp"), EncodeBmp(image, {})));
+    ASSERT_TRUE(WriteByteFile(PathOf("small.bmp"), EncodeBmp(image, {})));
     Picture* picture = PictureLoadPath(PathOf("small.bmp").c_str());
     ASSERT_NE(picture, nullptr);
     const std::int32_t hmWidth = PictureWidthHimetric(picture);
@@ -259,7 +265,8 @@ TEST_F(PictureFiles, RenderTakesAnySourceRectangleWithoutOverflow) {
         ASSERT_EQ(got.width, 5) << c.what;
         for (int y = 0; y < 3; ++y) {
             for (int x = 0; x < 5; ++x) {
-                ASSERT_EQ(got.At(x, y), image.At(c.column, c.row)) << c.what << " at " << x << ", " << y;
+                ASSERT_EQ(got.At(x, y), image.At(c.column, c.row))
+                    << c.what << " at " << x << ", " << y;
             }
         }
     }
@@ -281,14 +288,19 @@ class PictureSurface : public PictureFiles {
 };
 
 TEST_F(PictureSurface, LoadFromFileTellsWhyAndNoneOnSuccess) {
-    ASSERT_TRUE(WriteBytes("good.bmp", EncodeBmp(MakeImage(2, 2, [](int, int) { return SampleRgb{1, 2, 3}; }), {})));
-    ASSERT_TRUE(WriteBytes("xpm.bmp", {'/', '*', ' ', 'X', 'P', 'M', ' ', '*', '/', '\n'}));
+    ASSERT_TRUE(WriteByteFile("good.bmp", EncodeBmp(MakeImage(2, 2,
+                                                              [](int, int) {
+                                                                  return SampleRgb{1, 2, 3};
+                                                              }),
+                                                    {})));
+    ASSERT_TRUE(WriteByteFile("xpm.bmp", {'/', '*', ' ', 'X', 'P', 'M', ' ', '*', '/', '\n'}));
     PictureFailure failure = PictureFailure::Damaged;
     EXPECT_TRUE(surface.LoadFromFile("good.bmp", ColorKey{0, 0, 0}, &failure));
     EXPECT_EQ(failure, PictureFailure::None);
     EXPECT_FALSE(surface.LoadFromFile("xpm.bmp", ColorKey{0, 0, 0}, &failure));
     EXPECT_EQ(failure, PictureFailure::UnknownFormat);
-    EXPECT_EQ(std::string("Cannot load the picture \"xpm.bmp\": ") + PictureFailureText(failure) + ".",
+    EXPECT_EQ(std::string("Cannot load the picture \"xpm.bmp\": ") + PictureFailureText(failure) +
+                  ".",
               "Cannot load the picture \"xpm.bmp\": not a BMP, PNG, JPEG or GIF file.");
     EXPECT_FALSE(surface.LoadFromFile("missing.bmp", ColorKey{0, 0, 0}, &failure));
     EXPECT_EQ(failure, PictureFailure::NotFound);
@@ -303,9 +315,12 @@ TEST_F(PictureSurface, LoadFromFileTellsWhyAndNoneOnSuccess) {
 TEST_F(PictureSurface, ValidPictureOf8192By8192StillLoads) {
     // One bit a pixel keeps the file at 8 MB; the size is what the check sees.
     const int side = 8192;
-    Bytes bmp = EncodeBmp(MakeImage(8, 8, [](int x, int y) {
-        return (x + y) % 2 ? SampleRgb{255, 255, 255} : SampleRgb{0, 0, 0};
-    }), {1});
+    Bytes bmp =
+        EncodeBmp(MakeImage(8, 8,
+                            [](int x, int y) {
+                                return (x + y) % 2 ? SampleRgb{255, 255, 255} : SampleRgb{0, 0, 0};
+                            }),
+                  {1});
     // Stretch the 8 x 8 header to 8192 x 8192 and give it its rows.
     const std::uint32_t rowBytes = side / 8;
     for (int i = 0; i < 4; ++i) {
@@ -315,9 +330,10 @@ TEST_F(PictureSurface, ValidPictureOf8192By8192StillLoads) {
     const std::uint32_t offset = bmp[10] | bmp[11] << 8;
     bmp.resize(offset);
     bmp.resize(offset + static_cast<std::size_t>(rowBytes) * side, 0x0F); // 4 black, 4 white
-    ASSERT_TRUE(WriteBytes("big.bmp", bmp));
+    ASSERT_TRUE(WriteByteFile("big.bmp", bmp));
     PictureFailure failure = PictureFailure::Damaged;
-    ASSERT_TRUE(surface.LoadFromFile("big.bmp", ColorKey{0, 0, 0}, &failure)) << PictureFailureText(failure);
+    ASSERT_TRUE(surface.LoadFromFile("big.bmp", ColorKey{0, 0, 0}, &failure))
+        << PictureFailureText(failure);
     GLint max = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
     EXPECT_EQ(surface.imageWidth, side);

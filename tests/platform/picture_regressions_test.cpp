@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "platform/picture.h"
-#include "tests/graphics/temp_dir.h"
 #include "tests/platform/malformed_files.h"
 #include "tests/platform/picture_samples.h"
 #include "tests/platform/resource_probe.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -38,10 +38,12 @@ std::vector<Regression> KnownInputs() {
     if (folder != nullptr) {
         while (dirent* entry = readdir(folder)) {
             const std::string name = entry->d_name;
-            if (name == "." || name == ".." || (name.size() > 3 && name.compare(name.size() - 3, 3, ".md") == 0)) {
+            if (name == "." || name == ".." ||
+                (name.size() > 3 && name.compare(name.size() - 3, 3, ".md") == 0)) {
                 continue;
             }
-            inputs.push_back({"found/" + name, ReadBytesOf(std::string(GYRE_PICTURE_REGRESSIONS) + "/" + name)});
+            inputs.push_back({"found/" + name,
+                              ReadByteFile(std::string(GYRE_PICTURE_REGRESSIONS) + "/" + name)});
         }
         closedir(folder);
     }
@@ -55,7 +57,7 @@ TEST(PictureRegressions, EveryKnownInputLoadsOrSaysWhyQuickly) {
     ASSERT_GT(inputs.size(), 50u);
     for (const Regression& input : inputs) {
         SCOPED_TRACE(input.name);
-        ASSERT_TRUE(WriteBytes("input", input.bytes));
+        ASSERT_TRUE(WriteByteFile("input", input.bytes));
         const std::string path = dir.path() + "/input";
         PictureFailure failure = PictureFailure::None;
         const ResourceProbe probe = StartProbe();

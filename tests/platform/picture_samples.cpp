@@ -36,7 +36,8 @@ std::vector<SampleRgb> PaletteOf(const SampleImage& image) {
 }
 
 std::uint32_t IndexOf(const std::vector<SampleRgb>& palette, SampleRgb c) {
-    return static_cast<std::uint32_t>(std::find(palette.begin(), palette.end(), c) - palette.begin());
+    return static_cast<std::uint32_t>(std::find(palette.begin(), palette.end(), c) -
+                                      palette.begin());
 }
 
 // --- BMP ---
@@ -57,13 +58,15 @@ Bytes BmpRowsUncompressed(const SampleImage& image, const BmpStyle& style,
             case 8: {
                 const std::size_t bit = column * static_cast<std::size_t>(style.bits);
                 const std::uint32_t shift = 8u - static_cast<std::uint32_t>(style.bits) - bit % 8u;
-                row[bit / 8] = static_cast<std::uint8_t>(row[bit / 8] | (IndexOf(palette, c) << shift));
+                row[bit / 8] =
+                    static_cast<std::uint8_t>(row[bit / 8] | (IndexOf(palette, c) << shift));
                 break;
             }
             case 16: {
-                const std::uint32_t v = style.compression == 3
-                                            ? (c.red >> 3) << 11 | (c.green >> 2) << 5 | (c.blue >> 3)
-                                            : (c.red >> 3) << 10 | (c.green >> 3) << 5 | (c.blue >> 3);
+                const std::uint32_t v =
+                    style.compression == 3
+                        ? (c.red >> 3) << 11 | (c.green >> 2) << 5 | (c.blue >> 3)
+                        : (c.red >> 3) << 10 | (c.green >> 3) << 5 | (c.blue >> 3);
                 row[column * 2] = static_cast<std::uint8_t>(v & 0xFFu);
                 row[column * 2 + 1] = static_cast<std::uint8_t>(v >> 8);
                 break;
@@ -108,7 +111,8 @@ Bytes BmpRowsRle(const SampleImage& image, const BmpStyle& style,
             // An absolute run of at least 3 pixels up to the next repeat.
             int count = 3;
             while (x + count < image.width && count < 255 &&
-                   !(x + count + 1 < image.width && image.At(x + count, y) == image.At(x + count + 1, y))) {
+                   !(x + count + 1 < image.width &&
+                     image.At(x + count, y) == image.At(x + count + 1, y))) {
                 ++count;
             }
             data.push_back(0);
@@ -168,7 +172,8 @@ Bytes StoredZlib(const Bytes& raw) {
         z.push_back(last ? 1 : 0);
         Put16Le(&z, static_cast<std::uint32_t>(n));
         Put16Le(&z, static_cast<std::uint32_t>(~n & 0xFFFFu));
-        z.insert(z.end(), raw.begin() + static_cast<long>(at), raw.begin() + static_cast<long>(at + n));
+        z.insert(z.end(), raw.begin() + static_cast<long>(at),
+                 raw.begin() + static_cast<long>(at + n));
         at += n;
     } while (at < raw.size());
     std::uint32_t a = 1;
@@ -305,7 +310,8 @@ struct JpegBits {
 
 } // namespace
 
-SampleImage MakeImage(int width, int height, const std::function<SampleRgb(int x, int y)>& colorAt) {
+SampleImage MakeImage(int width, int height,
+                      const std::function<SampleRgb(int x, int y)>& colorAt) {
     SampleImage image;
     image.width = width;
     image.height = height;
@@ -318,7 +324,8 @@ SampleImage MakeImage(int width, int height, const std::function<SampleRgb(int x
 }
 
 Bytes EncodeBmp(const SampleImage& image, const BmpStyle& style) {
-    const std::vector<SampleRgb> palette = style.bits <= 8 ? PaletteOf(image) : std::vector<SampleRgb>{};
+    const std::vector<SampleRgb> palette =
+        style.bits <= 8 ? PaletteOf(image) : std::vector<SampleRgb>{};
     const std::uint32_t entries =
         style.bits > 8 ? 0
                        : static_cast<std::uint32_t>(style.paletteEntries > 0 ? style.paletteEntries
@@ -414,7 +421,8 @@ Bytes EncodePng(const SampleImage& image, const PngStyle& style,
     const std::uint32_t crc = Crc32(png.data() + 12, 17) ^ 0xFFFFFFFFu;
     png.resize(8 + 8 + 13);
     Put32Be(&png, crc);
-    const std::vector<SampleRgb> palette = style.colorType == 3 ? PaletteOf(image) : std::vector<SampleRgb>{};
+    const std::vector<SampleRgb> palette =
+        style.colorType == 3 ? PaletteOf(image) : std::vector<SampleRgb>{};
     if (style.colorType == 3) {
         Bytes plte;
         for (const SampleRgb& c : palette) {
@@ -471,7 +479,8 @@ Bytes GifLzwBlocks(const std::vector<std::uint8_t>& indices, int minCodeSize) {
     for (std::size_t at = 0; at < lzw.size(); at += 255) {
         const std::size_t n = std::min<std::size_t>(255, lzw.size() - at);
         out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), lzw.begin() + static_cast<long>(at), lzw.begin() + static_cast<long>(at + n));
+        out.insert(out.end(), lzw.begin() + static_cast<long>(at),
+                   lzw.begin() + static_cast<long>(at + n));
     }
     out.push_back(0);
     return out;
@@ -490,7 +499,8 @@ Bytes EncodeGif(const SampleImage& image, const GifStyle& style) {
         PutColorTable(&gif, palette, tableBits);
     }
     if (style.transparentIndex >= 0) {
-        gif.insert(gif.end(), {0x21, 0xF9, 4, 1, 0, 0, static_cast<std::uint8_t>(style.transparentIndex), 0});
+        gif.insert(gif.end(),
+                   {0x21, 0xF9, 4, 1, 0, 0, static_cast<std::uint8_t>(style.transparentIndex), 0});
     }
     gif.push_back(0x2C);
     Put16Le(&gif, 0);
@@ -619,7 +629,8 @@ std::vector<PictureSample> PictureSamples() {
     auto paletted = [](int colours) {
         return MakeImage(11, 6, [colours](int x, int y) {
             const int i = (x * 5 + y * 3) % colours;
-            return SampleRgb{static_cast<std::uint8_t>(i * 37 % 256), static_cast<std::uint8_t>(i * 91 % 256),
+            return SampleRgb{static_cast<std::uint8_t>(i * 37 % 256),
+                             static_cast<std::uint8_t>(i * 91 % 256),
                              static_cast<std::uint8_t>(255 - i * 13 % 256)};
         });
     };
@@ -703,39 +714,50 @@ std::vector<PictureSample> PictureSamples() {
     gif("gif_transparent", paletted(4), {false, false, 2});
     gif("gif_two_colours", paletted(2), {});
     gif("gif_wide_codes", paletted(3), {false, false, -1, 4});
-    gif("gif_interlaced_tall", MakeImage(3, 19, [](int x, int y) {
-            return SampleRgb{static_cast<std::uint8_t>(y * 13), static_cast<std::uint8_t>(x * 80), 7};
-        }), {true});
+    gif("gif_interlaced_tall",
+        MakeImage(3, 19,
+                  [](int x, int y) {
+                      return SampleRgb{static_cast<std::uint8_t>(y * 13),
+                                       static_cast<std::uint8_t>(x * 80), 7};
+                  }),
+        {true});
 
     // JPEG: one value per 8 x 8 block.
     auto jpegBlocks = [](int bx, int by) {
         return JpegBlockValue{{static_cast<std::uint8_t>(40 + bx * 50 + by * 20),
-                               static_cast<std::uint8_t>(100 + bx * 10), static_cast<std::uint8_t>(160 - by * 15)}};
+                               static_cast<std::uint8_t>(100 + bx * 10),
+                               static_cast<std::uint8_t>(160 - by * 15)}};
     };
     auto jpegExpected = [&](int width, int height, int components) {
         return MakeImage(width, height, [&, components](int x, int y) {
             const JpegBlockValue v = jpegBlocks(x / 8, y / 8);
-            return components == 1 ? SampleRgb{v.c[0], v.c[0], v.c[0]} : RgbOfYcc(v.c[0], v.c[1], v.c[2]);
+            return components == 1 ? SampleRgb{v.c[0], v.c[0], v.c[0]}
+                                   : RgbOfYcc(v.c[0], v.c[1], v.c[2]);
         });
     };
-    samples.push_back({"jpeg_grey.jpg", EncodeBlockJpeg(24, 16, 1, jpegBlocks), jpegExpected(24, 16, 1), 1});
-    samples.push_back({"jpeg_colour.jpg", EncodeBlockJpeg(32, 24, 3, jpegBlocks), jpegExpected(32, 24, 3), 2});
+    samples.push_back(
+        {"jpeg_grey.jpg", EncodeBlockJpeg(24, 16, 1, jpegBlocks), jpegExpected(24, 16, 1), 1});
+    samples.push_back(
+        {"jpeg_colour.jpg", EncodeBlockJpeg(32, 24, 3, jpegBlocks), jpegExpected(32, 24, 3), 2});
     // Sizes that are no multiple of 8, and restart markers every two blocks.
-    samples.push_back({"jpeg_odd_size.jpg", EncodeBlockJpeg(21, 13, 3, jpegBlocks), jpegExpected(21, 13, 3), 2});
-    samples.push_back({"jpeg_restarts.jpg", EncodeBlockJpeg(40, 16, 3, jpegBlocks, 2), jpegExpected(40, 16, 3), 2});
+    samples.push_back(
+        {"jpeg_odd_size.jpg", EncodeBlockJpeg(21, 13, 3, jpegBlocks), jpegExpected(21, 13, 3), 2});
+    samples.push_back({"jpeg_restarts.jpg", EncodeBlockJpeg(40, 16, 3, jpegBlocks, 2),
+                       jpegExpected(40, 16, 3), 2});
     return samples;
 }
 
-bool WriteBytes(const std::string& path, const Bytes& bytes) {
+bool WriteByteFile(const std::string& path, const Bytes& bytes) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) {
         return false;
     }
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
     return std::fclose(out) == 0 && written;
 }
 
-Bytes ReadBytesOf(const std::string& path) {
+Bytes ReadByteFile(const std::string& path) {
     Bytes bytes;
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (in == nullptr) {

@@ -31,8 +31,8 @@ SampleImage MakeImage(int width, int height, const std::function<SampleRgb(int x
 
 // --- BMP ---
 struct BmpStyle {
-    int bits = 24;           // 1, 4, 8, 16, 24, 32
-    int compression = 0;     // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
+    int bits = 24;       // 1, 4, 8, 16, 24, 32
+    int compression = 0; // 0 none, 1 RLE8, 2 RLE4, 3 bit fields
     bool topDown = false;
     bool coreHeader = false; // the 12-byte header of old
     bool v5Header = false;   // masks inside a 124-byte header
@@ -82,7 +82,7 @@ Bytes EncodeBlockJpeg(int width, int height, int components,
 SampleRgb RgbOfYcc(int y, int cb, int cr);
 
 struct PictureSample {
-    std::string name;     // with the extension of its format
+    std::string name; // with the extension of its format
     Bytes bytes;
     SampleImage expected; // what it decodes to
     int tolerance;        // per channel
@@ -91,5 +91,5 @@ struct PictureSample {
 // Every good sample, small enough to decode in well under a millisecond.
 std::vector<PictureSample> PictureSamples();
 
-bool WriteBytes(const std::string& path, const Bytes& bytes);
-Bytes ReadBytesOf(const std::string& path);
+bool WriteByteFile(const std::string& path, const Bytes& bytes);
+Bytes ReadByteFile(const std::string& path);

@@ -20,13 +20,18 @@
 namespace {
 
 constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
-constexpr Rgb kClear{0, 0, 76};
+constexpr PixelRgb kClear{0, 0, 76};
 // An end request is met within a second; the rest is slack for a loaded
 // machine and for the polling.
 constexpr double kMostSecondsToEnd = 1.5;
-const char* const kSprites[] = {"fish.bmp",         "bullet.bmp",         "enemy_bullet.bmp",
-                                "enemy_cancer.bmp", "enemy_cancerbullet.bmp", "enemy_jellyfish.bmp",
-                                "enemy_kraken.bmp", "enemy_seastar.bmp"};
+const char* const kSprites[] = {"fish.bmp",
+                                "bullet.bmp",
+                                "enemy_bullet.bmp",
+                                "enemy_cancer.bmp",
+                                "enemy_cancerbullet.bmp",
+                                "enemy_jellyfish.bmp",
+                                "enemy_kraken.bmp",
+                                "enemy_seastar.bmp"};
 
 std::string ProcStatusField(pid_t pid, const char* field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -77,7 +82,7 @@ class SignalEndToEnd : public ::testing::Test {
             return JpegBlockValue{{static_cast<std::uint8_t>((bx + by) % 200 + 20), 128, 128}};
         });
         for (const char* name : kSprites) {
-            ASSERT_TRUE(WriteBytes(dir + "/" + name, big));
+            ASSERT_TRUE(WriteByteFile(dir + "/" + name, big));
         }
     }
 
@@ -88,8 +93,7 @@ class SignalEndToEnd : public ::testing::Test {
 
     bool TitleShows() {
         const Screenshot shot = x.Shoot(0, 0, 640, 480);
-        return !game.HasExited() && shot.At(320, 240) == Rgb{kTitleColor.red, kTitleColor.green, kTitleColor.blue} &&
-               shot.At(4, 470) == kClear;
+        return !game.HasExited() && shot.At(320, 240) == kTitleColor && shot.At(4, 470) == kClear;
     }
 
     bool RootIs(int width, int height) {
@@ -160,7 +164,8 @@ TEST_F(SignalEndToEnd, TerminationWhileLoadingInFullScreenGivesTheDisplayBack) {
     ASSERT_FALSE(TitleShows()) << "reloaded already; the pictures are too fast to load";
     int code = -1;
     const double seconds = SignalAndTimeTheEnd(SIGTERM, &code);
-    std::printf("SIGTERM while loading in full screen: ended in %.3f s with status %d\n", seconds, code);
+    std::printf("SIGTERM while loading in full screen: ended in %.3f s with status %d\n", seconds,
+                code);
     EXPECT_LT(seconds, kMostSecondsToEnd);
     EXPECT_EQ(code, 128 + SIGTERM);
     EXPECT_TRUE(RootIs(1024, 768));
@@ -174,7 +179,8 @@ TEST_F(SignalEndToEnd, TerminationWithTheRefusedSwitchMessageOpenEndsAndTakesThe
     ASSERT_TRUE(WaitUntil([&] { return x.FindWindow("Error") != 0; }));
     int code = -1;
     const double seconds = SignalAndTimeTheEnd(SIGTERM, &code);
-    std::printf("SIGTERM with the message box open: ended in %.3f s with status %d\n", seconds, code);
+    std::printf("SIGTERM with the message box open: ended in %.3f s with status %d\n", seconds,
+                code);
     EXPECT_LT(seconds, kMostSecondsToEnd);
     EXPECT_EQ(code, 128 + SIGTERM);
     // The box lived in a process of its own; it goes with the game.
@@ -193,7 +199,8 @@ TEST_F(SignalEndToEnd, EveryEndRequestInFullScreenGivesTheDisplayBack) {
         ASSERT_TRUE(WaitUntil([&] { return TitleShows(); }));
         int code = -1;
         const double seconds = SignalAndTimeTheEnd(signal, &code);
-        std::printf("signal %d in full screen: ended in %.3f s with status %d\n", signal, seconds, code);
+        std::printf("signal %d in full screen: ended in %.3f s with status %d\n", signal, seconds,
+                    code);
         EXPECT_LT(seconds, kMostSecondsToEnd);
         // The loop answers: the program leaves through its own tear-down.
         EXPECT_EQ(code, 0) << game.Stderr();

@@ -7,18 +7,16 @@
 #include <gtest/gtest.h>
 #include <iterator>
 
+#include "game/game_files.h"
+#include "shell/win_main.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
 
 namespace {
 
-constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
-constexpr Rgb kClear{0, 0, 76};
-constexpr Rgb kRingBlue{0, 0, 255};
-
-Rgb Of(FixtureColor color) {
-    return {color.red, color.green, color.blue};
-}
+constexpr const char* kTitle = kWindowTitle;
+constexpr PixelRgb kClear{0, 0, 76};
+constexpr PixelRgb kRingBlue{0, 0, 255};
 
 class GameEndToEnd : public ::testing::Test {
   protected:
@@ -40,13 +38,13 @@ class GameEndToEnd : public ::testing::Test {
             env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
         }
         ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(), env));
-        ASSERT_TRUE(WaitForScreen(Of(kTitleColor))) << game.Stderr();
+        ASSERT_TRUE(WaitForScreen(kTitleColor)) << game.Stderr();
         // Keys go to the window under the pointer when no window manager runs.
         x.Xdotool({"mousemove", "100", "100"});
     }
 
     // The centre of the playfield shows the colour (the window at 0, 0).
-    bool WaitForScreen(Rgb centre, double seconds = 60.0) {
+    bool WaitForScreen(PixelRgb centre, double seconds = 60.0) {
         return WaitUntil([&] { return ScreenShows(centre); }, seconds);
     }
 
@@ -66,7 +64,7 @@ class GameEndToEnd : public ::testing::Test {
         return false;
     }
 
-    bool PressForScreen(const char* key, Rgb centre) {
+    bool PressForScreen(const char* key, PixelRgb centre) {
         return Press(key, [&] { return ScreenShows(centre); });
     }
 
@@ -74,7 +72,7 @@ class GameEndToEnd : public ::testing::Test {
         return Press(key, [&] { return PlayShows(); });
     }
 
-    bool ScreenShows(Rgb centre) {
+    bool ScreenShows(PixelRgb centre) {
         const Screenshot shot = x.Shoot(0, 0, 640, 480);
         return !game.HasExited() && shot.At(320, 240) == centre && shot.At(4, 470) == kClear;
     }
@@ -82,7 +80,7 @@ class GameEndToEnd : public ::testing::Test {
     bool PlayShows() {
         const Screenshot shot = x.Shoot(0, 0, 640, 480);
         return shot.Count(kRingBlue, 0, 0, 640, 480) > 300 &&
-               shot.Count(Of(kFishColor), 0, 0, 640, 480) > 500;
+               shot.Count(kFishColor, 0, 0, 640, 480) > 500;
     }
 
     void ExpectWindowedAt640x480() {
@@ -108,7 +106,7 @@ class GameEndToEnd : public ::testing::Test {
         int right = -1;
         for (int py = 0; py < 16; ++py) {
             for (int px = 0; px < 64; ++px) {
-                const Rgb p = shot.At(px, py);
+                const PixelRgb p = shot.At(px, py);
                 if (p.red > 150 && p.green > 150 && p.blue < 120) {
                     right = std::max(right, px);
                 }
@@ -127,7 +125,7 @@ TEST_F(GameEndToEnd, TitleOnTheClearColourInA640x480Window) {
     ExpectWindowedAt640x480();
     const Screenshot shot = x.Shoot(0, 0, 640, 480);
     // The 512-wide picture in the middle, the clear colour either side.
-    EXPECT_EQ(shot.At(320, 240), Of(kTitleColor));
+    EXPECT_EQ(shot.At(320, 240), kTitleColor);
     EXPECT_EQ(shot.At(10, 240), kClear);
     EXPECT_EQ(shot.At(630, 240), kClear);
 }
@@ -138,7 +136,7 @@ TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
     const Screenshot play = x.Shoot(0, 0, 640, 480);
     // The fish stands at the bottom of the outer ring.
     int left = 0, top = 0, right = 0, bottom = 0;
-    ASSERT_TRUE(play.Bounds(Of(kFishColor), &left, &top, &right, &bottom));
+    ASSERT_TRUE(play.Bounds(kFishColor, &left, &top, &right, &bottom));
     EXPECT_NEAR(left, 320, 4);
     EXPECT_NEAR(bottom, 429, 4);
     EXPECT_NEAR(right - left, 63, 2);
@@ -149,22 +147,68 @@ TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
     ASSERT_EQ(x.Xdotool({"keydown", "Right"}), 0);
     EXPECT_TRUE(WaitUntil([&] {
         int l = 0, t = 0, r = 0, b = 0;
-        return x.Shoot(0, 0, 640, 480).Bounds(Of(kFishColor), &l, &t, &r, &b) && l > left + 20;
+        return x.Shoot(0, 0, 640, 480).Bounds(kFishColor, &l, &t, &r, &b) && l > left + 20;
     }));
     ASSERT_EQ(x.Xdotool({"keyup", "Right"}), 0);
 
-    ASSERT_TRUE(PressForScreen("Escape", Of(kGameOverColor)));
-    ASSERT_TRUE(PressForScreen("Escape", Of(kTitleColor)));
+    ASSERT_TRUE(PressForScreen("Escape", kGameOverColor));
+    ASSERT_TRUE(PressForScreen("Escape", kTitleColor));
 
     // F9: 300 lives, a wider label than 5.
     ASSERT_TRUE(PressForPlay("F9"));
     EXPECT_TRUE(WaitUntil([&] { return LabelTextRight() > fiveLivesRight + 4; }))
         << "label for 5 lives ended at " << fiveLivesRight << ", now " << LabelTextRight();
-    ASSERT_TRUE(PressForScreen("Escape", Of(kGameOverColor)));
-    ASSERT_TRUE(PressForScreen("Escape", Of(kTitleColor)));
+    ASSERT_TRUE(PressForScreen("Escape", kGameOverColor));
+    ASSERT_TRUE(PressForScreen("Escape", kTitleColor));
 
     ASSERT_TRUE(Press("Escape", [&] { return game.HasExited(); }));
     EXPECT_EQ(ExitCode(), 1);
+}
+
+// The fish's box on screen; false when no fish shows.
+bool FishBox(const XSession& x, int* left, int* top) {
+    const Screenshot shot = x.Shoot(0, 0, 640, 480);
+    int right = 0, bottom = 0;
+    return shot.Bounds(kFishColor, left, top, &right, &bottom);
+}
+
+// A key held when the window loses the keyboard is let go there and then:
+// its real release lands in another window, and the game would otherwise
+// hold it for ever.
+TEST_F(GameEndToEnd, AKeyHeldWhenTheWindowLosesTheKeyboardIsLetGo) {
+    StartOnTitle();
+    ASSERT_TRUE(PressForPlay("space"));
+    const Window other = x.OpenWindow(700, 100, 200, 200);
+    ASSERT_NE(other, 0u);
+    const Window window = x.FindWindow(kTitle);
+    ASSERT_NE(window, 0u);
+    x.Focus(window);
+    int startX = 0, startY = 0;
+    ASSERT_TRUE(FishBox(x, &startX, &startY));
+    ASSERT_EQ(x.Xdotool({"keydown", "Right"}), 0);
+    // Held, Right turns the fish around its orbit.
+    ASSERT_TRUE(WaitUntil([&] {
+        int fx = 0, fy = 0;
+        return FishBox(x, &fx, &fy) && (fx != startX || fy != startY);
+    }));
+    // The player turns to another window, where Right goes up in the end.
+    x.Focus(other);
+    // The fish comes to rest: the same place on ten screens in a row.
+    int lastX = -1, lastY = -1, same = 0;
+    const bool rests = WaitUntil(
+        [&] {
+            int fx = 0, fy = 0;
+            if (!FishBox(x, &fx, &fy)) {
+                return false;
+            }
+            same = fx == lastX && fy == lastY ? same + 1 : 0;
+            lastX = fx;
+            lastY = fy;
+            return same >= 10;
+        },
+        30.0);
+    x.Xdotool({"keyup", "Right"});
+    EXPECT_TRUE(rests) << "the fish still turns: Right is stuck down";
 }
 
 TEST_F(GameEndToEnd, ClosingTheWindowEndsWithZero) {
@@ -182,7 +226,7 @@ TEST_F(GameEndToEnd, RefusedSwitchShowsOneMessageAndComesBackWindowed) {
     EXPECT_EQ(x.FindWindow(kTitle), 0u) << "no game window while the message shows";
     ASSERT_EQ(x.Xdotool({"key", "--window", std::to_string(box), "Return"}), 0);
     // Back windowed, on the title screen: the game in progress is gone.
-    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
     EXPECT_EQ(x.FindWindow("Error"), 0u);
     ExpectWindowedAt640x480();
     int width = 0, height = 0;
@@ -196,7 +240,7 @@ TEST_F(GameEndToEnd, RefusedSwitchShowsOneMessageAndComesBackWindowed) {
         const Window now = x.FindWindow(kTitle);
         return (now != 0 && now != before) || x.FindWindow("Error") != 0;
     }));
-    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
     EXPECT_EQ(x.FindWindow("Error"), 0u);
     x.RequestClose(x.FindWindow(kTitle));
     EXPECT_EQ(ExitCode(), 0);
@@ -214,7 +258,7 @@ TEST_F(GameEndToEnd, RealSwitchCoversTheDisplayAndGivesItBack) {
     };
     game.Signal(SIGUSR1);
     ASSERT_TRUE(rootIs(640, 480));
-    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
     const Window window = x.FindWindow(kTitle);
     ASSERT_NE(window, 0u);
     int wx = -1, wy = -1, width = 0, height = 0;
@@ -223,19 +267,20 @@ TEST_F(GameEndToEnd, RealSwitchCoversTheDisplayAndGivesItBack) {
     EXPECT_EQ(wy, 0);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
+    EXPECT_TRUE(x.HasNetWmState(window, "_NET_WM_STATE_ABOVE")) << "always on top";
     EXPECT_EQ(x.FindWindow("Error"), 0u);
 
     // Windowed again, on the display's own size.
     game.Signal(SIGUSR1);
     ASSERT_TRUE(rootIs(1024, 768));
-    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
     ExpectWindowedAt640x480();
 
     // Full screen once more, then out through Escape on the title: the
     // display must not stay switched after the process.
     game.Signal(SIGUSR1);
     ASSERT_TRUE(rootIs(640, 480));
-    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
     x.Xdotool({"mousemove", "100", "100"});
     ASSERT_TRUE(Press("Escape", [&] { return game.HasExited(); }));
     EXPECT_EQ(ExitCode(), 1);
@@ -251,7 +296,7 @@ TEST_F(GameEndToEnd, TerminationInFullScreenClosesAndGivesTheDisplayBack) {
         x.RootSize(&width, &height);
         return width == 640 && height == 480;
     }));
-    ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
     game.Signal(SIGTERM);
     EXPECT_EQ(ExitCode(), 0);
     int width = 0, height = 0;
@@ -261,7 +306,7 @@ TEST_F(GameEndToEnd, TerminationInFullScreenClosesAndGivesTheDisplayBack) {
 }
 
 TEST_F(GameEndToEnd, MissingPictureEndsWithZeroBeforeAnyFrame) {
-    ASSERT_TRUE(WriteFixturePictures(dir, "gamecompleted.bmp"));
+    ASSERT_TRUE(WriteFixturePictures(dir, kPictureFiles[CompletedPicture].fileName));
     ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(),
                            {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
     EXPECT_EQ(ExitCode(), 0);
@@ -276,11 +321,10 @@ TEST_F(GameEndToEnd, NoDisplayGivesBothMessagesOnStandardErrorAnd255) {
     ASSERT_TRUE(
         game.Start(GYRE_BINARY, dir, "", {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
     EXPECT_EQ(ExitCode(), 255);
-    // Libraries SDL tries may add their own complaints around ours.
-    EXPECT_NE(game.Stderr().find("Error: RegisterClassEx Failed!\n"
-                                 "Error: Error Registering Window Class!\n"),
-              std::string::npos)
-        << game.Stderr();
+    // Only the program's own words: nothing from the display libraries SDL
+    // probes.
+    EXPECT_EQ(game.Stderr(), "Error: RegisterClassEx Failed!\n"
+                             "Error: Error Registering Window Class!\n");
 }
 
 TEST_F(GameEndToEnd, HeldSpaceInPlayIsHeardInTheCapturedAudio) {
@@ -313,7 +357,7 @@ TEST_F(GameEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
     ASSERT_TRUE(x.AddMode640x480());
     StartOnTitle(
         {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1",
-         std::string("LSAN_OPTIONS=suppressions=") + GYRE_LSAN_SUPP + ":print_suppressions=0"});
+         std::string("LSAN_OPTIONS=suppressions='") + GYRE_LSAN_SUPP + "':print_suppressions=0"});
     for (int toggle = 1; toggle <= 10; ++toggle) {
         SCOPED_TRACE(toggle);
         game.Signal(SIGUSR1);
@@ -323,7 +367,7 @@ TEST_F(GameEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
             x.RootSize(&width, &height);
             return width == wantWidth;
         }));
-        ASSERT_TRUE(WaitForScreen(Of(kTitleColor)));
+        ASSERT_TRUE(WaitForScreen(kTitleColor));
     }
     x.Xdotool({"mousemove", "100", "100"});
     ASSERT_TRUE(PressForPlay("space"));
@@ -331,7 +375,7 @@ TEST_F(GameEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
     ASSERT_EQ(x.Xdotool({"keydown", "Up"}), 0);
     x.Xdotool({"keyup", "Up"});
     x.Xdotool({"keyup", "space"});
-    ASSERT_TRUE(PressForScreen("Escape", Of(kGameOverColor)));
+    ASSERT_TRUE(PressForScreen("Escape", kGameOverColor));
     x.RequestClose(x.FindWindow(kTitle));
     // The leak check turns a leak into a failing exit status.
     EXPECT_EQ(ExitCode(120), 0) << game.Stderr();

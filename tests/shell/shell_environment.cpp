@@ -12,7 +12,9 @@ namespace {
 class ShellEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
+#ifndef _WIN32
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+#endif
         ASSERT_TRUE(OpenOffscreenGlContext(640, 480));
     }
     void TearDown() override {

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "game/game_files.h"
 #include "game/game_world.h"
+#include "game/outcalls.h"
+#include "platform/null/window_null.h"
+#include "shell/gl_window.h"
 #include "shell/win_main.h"
 #include "shell/window_proc.h"
 #include "tests/shell/fixture_files.h"
-#include "platform/null/window_null.h"
 
 namespace {
 
-constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+constexpr const char* kTitle = kWindowTitle;
 
 // Runs in a folder of fixture pictures, back in the old folder afterwards.
 class WinMainTest : public ::testing::Test {
@@ -118,7 +121,7 @@ TEST_F(WinMainTest, WindowedCycleCreatesShowsAndClosesWithZero) {
 }
 
 TEST_F(WinMainTest, MissingPictureEndsBeforeAnyFrameWithoutMessage) {
-    ASSERT_EQ(unlink("gamecompleted.bmp"), 0);
+    ASSERT_EQ(unlink(kPictureFiles[CompletedPicture].fileName), 0);
     scripted.scripts = {{kPaint, kClose}};
     EXPECT_EQ(Run(), 0);
     EXPECT_TRUE(Messages().empty());
@@ -212,6 +215,7 @@ using WinMainDeathTest = WinMainTest;
 
 TEST_F(WinMainDeathTest, EscapeOnTheTitleInFullScreenEndsWithOneAndPutsTheDisplayBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    gameOutcalls.quit = QuitProgram;
     scripted.scripts = {
         {kToggle},
         {kPaint, {kMsgKeyDown, 27, 0}, kPaint, {kMsgKeyUp, 27, 0}, kPaint, kPaint, kClose}};

@@ -3,9 +3,9 @@
 #include "platform/gl.h"
 #include <gtest/gtest.h>
 
+#include "platform/null/window_null.h"
 #include "shell/gl_window.h"
 #include "shell/window_proc.h"
-#include "platform/null/window_null.h"
 
 namespace {
 

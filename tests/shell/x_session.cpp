@@ -130,7 +130,7 @@ int RunCommand(const std::vector<std::string>& argv, const std::string& display)
     return ExitCodeOf(status);
 }
 
-int Screenshot::Count(Rgb color, int left, int top, int right, int bottom) const {
+int Screenshot::Count(PixelRgb color, int left, int top, int right, int bottom) const {
     int count = 0;
     for (int py = top; py < bottom; ++py) {
         for (int px = left; px < right; ++px) {
@@ -140,7 +140,7 @@ int Screenshot::Count(Rgb color, int left, int top, int right, int bottom) const
     return count;
 }
 
-bool Screenshot::Bounds(Rgb color, int* left, int* top, int* right, int* bottom) const {
+bool Screenshot::Bounds(PixelRgb color, int* left, int* top, int* right, int* bottom) const {
     bool any = false;
     for (int py = y; py < y + height; ++py) {
         for (int px = x; px < x + width; ++px) {
@@ -232,8 +232,8 @@ Screenshot XSession::Shoot(int left, int top, int width, int height) const {
         for (int px = 0; px < width; ++px) {
             const unsigned long p = XGetPixel(image, px, py);
             shot.pixels[static_cast<std::size_t>(py * width + px)] = {
-                static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                static_cast<int>(p & 0xFF)};
+                static_cast<std::uint8_t>((p >> 16) & 0xFF),
+                static_cast<std::uint8_t>((p >> 8) & 0xFF), static_cast<std::uint8_t>(p & 0xFF)};
         }
     }
     XDestroyImage(image);
@@ -320,7 +320,8 @@ bool XSession::AddMode640x480() const {
 }
 
 bool GameProcess::Start(const std::string& binary, const std::string& dir,
-                        const std::string& display, const std::vector<std::string>& extraEnv) {
+                        const std::string& display, const std::vector<std::string>& extraEnv,
+                        const std::vector<std::string>& args) {
     dir_ = dir;
     std::vector<std::string> overrides = extraEnv;
     std::vector<std::string> removed = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
@@ -336,7 +337,10 @@ bool GameProcess::Start(const std::string& binary, const std::string& dir,
     posix_spawn_file_actions_addopen(&actions, 2, (dir + "/stderr.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The program reads its files from the folder it starts in.
-    const std::string command = "cd '" + dir + "' && exec '" + binary + "'";
+    std::string command = "cd '" + dir + "' && exec '" + binary + "'";
+    for (const std::string& arg : args) {
+        command += " '" + arg + "'";
+    }
     pid_ = Spawn({"/bin/sh", "-c", command}, EnvironmentWith(overrides, removed), &actions);
     posix_spawn_file_actions_destroy(&actions);
     exited_ = false;
@@ -389,4 +393,43 @@ std::string GameProcess::Stderr() const {
     std::stringstream text;
     text << file.rdbuf();
     return text.str();
+}
+
+bool XSession::HasNetWmState(Window window, const char* state) const {
+    const Atom property = XInternAtom(x_, "_NET_WM_STATE", False);
+    const Atom wanted = XInternAtom(x_, state, False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(x_, window, property, 0, 64, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) != Success ||
+        data == nullptr) {
+        return false;
+    }
+    bool found = false;
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count; ++i) {
+        found = found || atoms[i] == wanted;
+    }
+    XFree(data);
+    return found;
+}
+
+Window XSession::OpenWindow(int x, int y, int width, int height) const {
+    const Window window =
+        XCreateSimpleWindow(x_, DefaultRootWindow(x_), x, y, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, 0, 0);
+    if (window == 0) {
+        return 0;
+    }
+    XMapRaised(x_, window);
+    XSync(x_, False);
+    return window;
+}
+
+void XSession::Focus(Window window) const {
+    XSetInputFocus(x_, window, RevertToPointerRoot, CurrentTime);
+    XSync(x_, False);
 }

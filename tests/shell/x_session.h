@@ -10,14 +10,7 @@
 #include <sys/types.h>
 #include <vector>
 
-struct Rgb {
-    int red;
-    int green;
-    int blue;
-    bool operator==(const Rgb& other) const {
-        return red == other.red && green == other.green && blue == other.blue;
-    }
-};
+#include "tests/support/test_files.h"
 
 // Polls until done() holds or seconds pass; true when it held.
 bool WaitUntil(const std::function<bool()>& done, double seconds = 60.0);
@@ -31,15 +24,15 @@ struct Screenshot {
     int y = 0;
     int width = 0;
     int height = 0;
-    std::vector<Rgb> pixels; // row-major from the top-left
+    std::vector<PixelRgb> pixels; // row-major from the top-left
 
-    Rgb At(int px, int py) const {
+    PixelRgb At(int px, int py) const {
         return pixels[static_cast<std::size_t>((py - y) * width + (px - x))];
     }
     // How many pixels within a rectangle are exactly this colour.
-    int Count(Rgb color, int left, int top, int right, int bottom) const;
+    int Count(PixelRgb color, int left, int top, int right, int bottom) const;
     // The bounding box of the pixels of that colour; false when there are none.
-    bool Bounds(Rgb color, int* left, int* top, int* right, int* bottom) const;
+    bool Bounds(PixelRgb color, int* left, int* top, int* right, int* bottom) const;
 };
 
 class XSession {
@@ -58,10 +51,17 @@ class XSession {
     // The first top-level window of that name that is mapped; 0 if none.
     Window FindWindow(const char* name) const;
     bool Geometry(Window window, int* x, int* y, int* width, int* height) const;
+    // Whether the window's _NET_WM_STATE holds that state (e.g.
+    // "_NET_WM_STATE_ABOVE").
+    bool HasNetWmState(Window window, const char* state) const;
     // Asks the window to close, as a window manager's close button does.
     void RequestClose(Window window) const;
     // xdotool with the arguments; its exit status.
     int Xdotool(const std::vector<std::string>& args) const;
+    // A plain window of another client, mapped at that place. 0 on failure.
+    Window OpenWindow(int x, int y, int width, int height) const;
+    // Gives the window the keyboard, as a window manager does on a click.
+    void Focus(Window window) const;
     // Adds a 640 x 480 mode to the server's screen output.
     bool AddMode640x480() const;
 
@@ -78,7 +78,7 @@ class GameProcess {
     // the extra NAME=value settings; output goes to dir/stdout.txt and
     // dir/stderr.txt.
     bool Start(const std::string& binary, const std::string& dir, const std::string& display,
-               const std::vector<std::string>& extraEnv);
+               const std::vector<std::string>& extraEnv, const std::vector<std::string>& args = {});
     // Ends it and any helper it forked (SDL shows message boxes from one).
     void Kill();
     ~GameProcess() { Kill(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "game/game_files.h"
 #include "game/game_world.h"
 #include "sound/sound_effects.h"
 #include "tests/sound/sound_test_support.h"
@@ -67,9 +68,9 @@ class SoundEffectsTest : public ::testing::Test {
     void ExpectOnlyOpened(SoundId opened) {
         for (int sound = 0; sound < SoundCount; ++sound) {
             if (sound == opened) {
-                EXPECT_NE(gameWorld.sounds[sound], 0u) << "sound " << sound;
+                EXPECT_NE(soundBank.sounds[sound], 0u) << "sound " << sound;
             } else {
-                EXPECT_EQ(gameWorld.sounds[sound], 0u) << "sound " << sound;
+                EXPECT_EQ(soundBank.sounds[sound], 0u) << "sound " << sound;
             }
         }
     }
@@ -80,7 +81,7 @@ class SoundEffectsTest : public ::testing::Test {
 
 TEST_F(SoundEffectsTest, PlayedEffectReachesTheDeviceWholeAndThenStops) {
     const std::vector<StereoFrame> zap = PositionPattern(kRate / 10);
-    WriteStereoWav("shoot.wav", zap);
+    WriteStereoWav(kSoundFiles[ShootSound], zap);
 
     OpenSoundEffects();
     ExpectOnlyOpened(ShootSound);
@@ -97,7 +98,7 @@ TEST_F(SoundEffectsTest, PlayedEffectReachesTheDeviceWholeAndThenStops) {
 TEST_F(SoundEffectsTest, PlayingAgainRestartsFromTheBeginningWithoutOverlap) {
     const int length = 3 * kRate;
     const int playedBeforeRestart = 2000;
-    WriteStereoWav("shoot.wav", PositionPattern(length));
+    WriteStereoWav(kSoundFiles[ShootSound], PositionPattern(length));
     OpenSoundEffects();
     PlaySoundEffect(ShootSound);
 
@@ -135,8 +136,8 @@ TEST_F(SoundEffectsTest, DifferentEffectsSoundTogether) {
     const std::int16_t hitLevel = 20;
     const long shootFrames = 2 * kRate;
     const long hitFrames = kRate / 4;
-    WriteStereoWav("shoot.wav", Constant(static_cast<int>(shootFrames), shootLevel));
-    WriteStereoWav("hit.wav", Constant(static_cast<int>(hitFrames), hitLevel));
+    WriteStereoWav(kSoundFiles[ShootSound], Constant(static_cast<int>(shootFrames), shootLevel));
+    WriteStereoWav(kSoundFiles[HitSound], Constant(static_cast<int>(hitFrames), hitLevel));
     OpenSoundEffects();
 
     PlaySoundEffect(ShootSound);
@@ -168,12 +169,12 @@ TEST_F(SoundEffectsTest, DifferentEffectsSoundTogether) {
 
 TEST_F(SoundEffectsTest, MissingOrUnreadableFilesLeaveOnlyThoseEffectsSilent) {
     const std::vector<StereoFrame> zap = PositionPattern(kRate / 10);
-    WriteStereoWav("shoot.wav", zap);
+    WriteStereoWav(kSoundFiles[ShootSound], zap);
     // enemy_shoot.wav is missing altogether.
-    WriteFile("gameover.wav", "");
-    WriteStereoWav("hit.wav", zap);
-    std::filesystem::resize_file("hit.wav", 20); // header cut off inside "fmt "
-    std::filesystem::create_directory("loselife.wav");
+    WriteFile(kSoundFiles[GameOverSound], "");
+    WriteStereoWav(kSoundFiles[HitSound], zap);
+    std::filesystem::resize_file(kSoundFiles[HitSound], 20); // header cut off inside "fmt "
+    std::filesystem::create_directory(kSoundFiles[LoseLifeSound]);
 
     OpenSoundEffects();
     ExpectOnlyOpened(ShootSound);
@@ -194,13 +195,14 @@ TEST_F(SoundEffectsTest, MissingOrUnreadableFilesLeaveOnlyThoseEffectsSilent) {
 TEST_F(SoundEffectsTest, WithoutADeviceEveryHandleIsZeroAndPlayingDoesNothing) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     for (const char* name :
-         {"enemy_shoot.wav", "gameover.wav", "hit.wav", "loselife.wav", "shoot.wav"}) {
+         {kSoundFiles[EnemyShootSound], kSoundFiles[GameOverSound], kSoundFiles[HitSound],
+          kSoundFiles[LoseLifeSound], kSoundFiles[ShootSound]}) {
         WriteStereoWav(name, Constant(100, 500));
     }
     for (int rebuild = 0; rebuild < 2; ++rebuild) {
         OpenSoundEffects();
         for (int sound = 0; sound < SoundCount; ++sound) {
-            EXPECT_EQ(gameWorld.sounds[sound], 0u) << "sound " << sound;
+            EXPECT_EQ(soundBank.sounds[sound], 0u) << "sound " << sound;
             PlaySoundEffect(static_cast<SoundId>(sound));
         }
     }
@@ -211,17 +213,18 @@ TEST_F(SoundEffectsTest, WithoutADeviceEveryHandleIsZeroAndPlayingDoesNothing) {
 // and the new ones must be those that play.
 TEST_F(SoundEffectsTest, OpeningAgainReplacesEveryStream) {
     for (const char* name :
-         {"enemy_shoot.wav", "gameover.wav", "hit.wav", "loselife.wav", "shoot.wav"}) {
+         {kSoundFiles[EnemyShootSound], kSoundFiles[GameOverSound], kSoundFiles[HitSound],
+          kSoundFiles[LoseLifeSound], kSoundFiles[ShootSound]}) {
         WriteStereoWav(name, Constant(kRate / 20, 300));
     }
     for (int rebuild = 0; rebuild < 3; ++rebuild) {
         OpenSoundEffects();
         for (int sound = 0; sound < SoundCount; ++sound) {
-            EXPECT_NE(gameWorld.sounds[sound], 0u) << "rebuild " << rebuild << " sound " << sound;
+            EXPECT_NE(soundBank.sounds[sound], 0u) << "rebuild " << rebuild << " sound " << sound;
         }
     }
     const std::vector<StereoFrame> replaced = Constant(kRate / 20, 777);
-    WriteStereoWav("shoot.wav", replaced);
+    WriteStereoWav(kSoundFiles[ShootSound], replaced);
     OpenSoundEffects();
     PlaySoundEffect(ShootSound);
     ASSERT_TRUE(WaitForCapture(capture, [&](const auto& frames) {

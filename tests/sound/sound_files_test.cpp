@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_files.h"
 #include "platform/audio.h"
 #include "tests/sound/sound_test_support.h"
 
@@ -112,8 +113,9 @@ struct EffectLimits {
 };
 
 const EffectLimits kEffects[] = {
-    {"enemy_shoot.wav", 0.05, 0.8}, {"gameover.wav", 0.5, 2.0}, {"hit.wav", 0.05, 0.8},
-    {"loselife.wav", 0.2, 0.8},     {"shoot.wav", 0.05, 0.8},
+    {kSoundFiles[EnemyShootSound], 0.05, 0.8}, {kSoundFiles[GameOverSound], 0.5, 2.0},
+    {kSoundFiles[HitSound], 0.05, 0.8},        {kSoundFiles[LoseLifeSound], 0.2, 0.8},
+    {kSoundFiles[ShootSound], 0.05, 0.8},
 };
 
 TEST(SoundFilesTest, EveryEffectIsShortQuietAtBothEndsAndBelowFullScale) {
@@ -148,7 +150,8 @@ TEST(SoundFilesTest, EveryEffectIsShortQuietAtBothEndsAndBelowFullScale) {
 }
 
 TEST(SoundFilesTest, ZapsAndTonesFallInPitchAndTheHitIsABurst) {
-    for (const char* name : {"enemy_shoot.wav", "gameover.wav", "loselife.wav", "shoot.wav"}) {
+    for (const char* name : {kSoundFiles[EnemyShootSound], kSoundFiles[GameOverSound],
+                             kSoundFiles[LoseLifeSound], kSoundFiles[ShootSound]}) {
         SCOPED_TRACE(name);
         const PcmFile pcm = ReadPcm(DataFile(name));
         ASSERT_EQ(pcm.error, "");
@@ -160,13 +163,13 @@ TEST(SoundFilesTest, ZapsAndTonesFallInPitchAndTheHitIsABurst) {
         }
     }
 
-    const PcmFile shoot = ReadPcm(DataFile("shoot.wav"));
-    const PcmFile enemyShoot = ReadPcm(DataFile("enemy_shoot.wav"));
+    const PcmFile shoot = ReadPcm(DataFile(kSoundFiles[ShootSound]));
+    const PcmFile enemyShoot = ReadPcm(DataFile(kSoundFiles[EnemyShootSound]));
     EXPECT_GT(CrossingRate(shoot.samples, 0, shoot.samples.size()),
               2.0 * CrossingRate(enemyShoot.samples, 0, enemyShoot.samples.size()))
         << "the player's zap is the brighter one";
 
-    const PcmFile hit = ReadPcm(DataFile("hit.wav"));
+    const PcmFile hit = ReadPcm(DataFile(kSoundFiles[HitSound]));
     const std::size_t third = hit.samples.size() / 3;
     EXPECT_GT(Rms(hit.samples, 0, third), 4.0 * Rms(hit.samples, 2 * third, 3 * third))
         << "the burst dies away";

@@ -9,29 +9,14 @@
 
 #include <unistd.h>
 
-namespace {
-
-void PutU16(std::string& out, std::uint32_t v) {
-    out.push_back(static_cast<char>(v & 0xffu));
-    out.push_back(static_cast<char>((v >> 8) & 0xffu));
-}
-
-void PutU32(std::string& out, std::uint32_t v) {
-    PutU16(out, v & 0xffffu);
-    PutU16(out, v >> 16);
-}
-
-} // namespace
+#include "tests/support/test_files.h"
 
 void ScratchFolder::Enter() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/gyre_sound_XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
+    path = MakeTempDir("sound");
+    if (path.empty()) {
         std::perror("mkdtemp");
         std::abort();
     }
-    path = pattern;
     previous = std::filesystem::current_path().string();
     std::filesystem::current_path(path);
 }
@@ -41,34 +26,22 @@ void ScratchFolder::Leave() {
         return;
     }
     std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
+    RemoveDir(path);
     path.clear();
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteBytes(path, bytes);
 }
 
 void WriteStereoWav(const std::string& path, const std::vector<StereoFrame>& frames) {
-    const std::uint32_t dataBytes = static_cast<std::uint32_t>(frames.size()) * 4;
-    std::string out = "RIFF";
-    PutU32(out, 36 + dataBytes);
-    out += "WAVEfmt ";
-    PutU32(out, 16);
-    PutU16(out, 1);
-    PutU16(out, 2);
-    PutU32(out, 44100);
-    PutU32(out, 44100 * 4);
-    PutU16(out, 4);
-    PutU16(out, 16);
-    out += "data";
-    PutU32(out, dataBytes);
+    std::vector<std::int16_t> samples;
+    samples.reserve(frames.size() * 2);
     for (const StereoFrame& frame : frames) {
-        PutU16(out, static_cast<std::uint16_t>(frame.left));
-        PutU16(out, static_cast<std::uint16_t>(frame.right));
+        samples.push_back(frame.left);
+        samples.push_back(frame.right);
     }
-    WriteFile(path, out);
+    WriteWav(path, 44100, 2, samples);
 }
 
 void UseDiskAudio(const std::string& captureFile) {

@@ -1,4 +1,4 @@
-// A red crab standing on the sea floor, claws raised, eyes on stalks.
+// The cancer: a red crab standing on the sea floor, claws raised, eyes on stalks.
 #include <cmath>
 
 #include "assets/pictures/geometry.h"
@@ -75,9 +75,9 @@ bool InBody(float x, float y) {
 
 } // namespace
 
-void DrawCrab(PixelImage& image) {
+void DrawCancer(PixelImage& image) {
     image.Reset(128, 64);
-    const Ramp legRamp = kCrabRed;
+    const Ramp legRamp = kCancerRed;
     for (int side = 0; side < 2; ++side) {
         for (int leg = 2; leg >= 0; --leg) {
             Stroke s = LegStroke(leg, side == 0);
@@ -94,7 +94,7 @@ void DrawCrab(PixelImage& image) {
         stalk.Add(Mirror(71.0f, left), 27.0f, 2.2f);
         stalk.Add(Mirror(74.0f, left), 15.0f, 1.8f);
         PaintShape(
-            image, kCrabClaw, [&](float x, float y) { return stalk.Contains(x, y); },
+            image, kCancerClaw, [&](float x, float y) { return stalk.Contains(x, y); },
             Lighting{1.5f, 0.0f, true});
         float ex = Mirror(74.5f, left);
         PaintShape(
@@ -109,22 +109,22 @@ void DrawCrab(PixelImage& image) {
     for (int side = 0; side < 2; ++side) {
         Stroke arm = ArmStroke(side == 0);
         PaintShape(
-            image, kCrabClaw, [&](float x, float y) { return arm.Contains(x, y); },
+            image, kCancerClaw, [&](float x, float y) { return arm.Contains(x, y); },
             Lighting{2.5f, 0.0f, true});
     }
-    PaintShape(image, kCrabRed, InBody, Lighting{13.0f, 0.0f, true});
+    PaintShape(image, kCancerRed, InBody, Lighting{13.0f, 0.0f, true});
     // Paler underside and a few bright spots on the shell.
-    PaintOverlay(image, kCrabBelly,
+    PaintOverlay(image, kCancerBelly,
                  [](float x, float y) { return y > 42.0f + 0.004f * (x - 64.0f) * (x - 64.0f); });
     const float spotX[] = {50.0f, 64.0f, 78.0f, 57.0f, 71.0f};
     const float spotY[] = {31.0f, 28.0f, 31.0f, 37.0f, 37.0f};
     for (int i = 0; i < 5; ++i) {
-        PaintOverlay(image, kCrabClaw, [&](float x, float y) {
+        PaintOverlay(image, kCancerClaw, [&](float x, float y) {
             return InEllipse(x, y, spotX[i], spotY[i], 2.6f, 1.8f);
         });
     }
     // A small smile.
-    FillShape(image, kCrabRed.outline, [](float x, float y) {
+    FillShape(image, kCancerRed.outline, [](float x, float y) {
         float dx = x - 64.0f;
         float curve = 43.0f + 0.06f * dx * dx;
         return std::fabs(dx) < 5.0f && std::fabs(y - curve) < 0.7f;
@@ -132,7 +132,7 @@ void DrawCrab(PixelImage& image) {
     for (int side = 0; side < 2; ++side) {
         bool left = side == 0;
         PaintShape(
-            image, kCrabClaw, [&](float x, float y) { return InClaw(x, y, left); },
+            image, kCancerClaw, [&](float x, float y) { return InClaw(x, y, left); },
             Lighting{8.0f, 0.0f, true});
     }
 }

@@ -1,0 +1,3 @@
+#include "graphics/frame_art.h"
+
+FrameArt frameArt;

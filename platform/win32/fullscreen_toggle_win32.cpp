@@ -1,0 +1,18 @@
+// gyrelance-fullscreen.exe: asks a running game to switch between windowed
+// and full screen. Exit status 0 when the request was posted, 1 when no game
+// window is open.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include "platform/window.h"
+
+// GYRE_WINDOW_TITLE comes from the build, read out of the shell's caption.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    HWND game = FindWindowA("OpenGL", GYRE_WINDOW_TITLE);
+    if (game == nullptr) {
+        return 1;
+    }
+    return PostMessageA(game, kMsgToggleRequest, 0, 0) ? 0 : 1;
+}

@@ -1,0 +1,371 @@
+// The window system on Win32: our handles are the native ones and our
+// message numbers are the native ones, so almost everything passes straight
+// through. What the backend adds: the OpenGL pixel format, the display mode
+// put back on every way out, and key-ups for keys still held when the
+// window loses the keyboard.
+#include "platform/window.h"
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/win32/handles_win32.h"
+
+namespace {
+
+constexpr int kWindowSlots = 4;
+
+// Per window the backend knows of: which keys it saw go down.
+struct WindowKeys {
+    HWND hwnd;
+    std::uint8_t used;
+    std::uint8_t down[256];
+};
+
+struct WindowSystem {
+    WindowProcedure procedure;
+    char className[64];
+    std::uint8_t registered;
+    std::uint8_t modeSwitched;
+    std::uint8_t cursorHidden;
+    std::uint8_t restoreAtExitRegistered;
+    WindowKeys keys[kWindowSlots];
+};
+
+WindowSystem ws;
+
+HINSTANCE InstanceOf(NativeModule* module) {
+    return module != nullptr ? ToHinstance(module) : GetModuleHandleA(nullptr);
+}
+
+WindowKeys* KeysOf(HWND hwnd) {
+    for (WindowKeys& k : ws.keys) {
+        if (k.used && k.hwnd == hwnd) {
+            return &k;
+        }
+    }
+    return nullptr;
+}
+
+void TrackWindow(HWND hwnd) {
+    if (KeysOf(hwnd) != nullptr) {
+        return;
+    }
+    for (WindowKeys& k : ws.keys) {
+        if (!k.used) {
+            k = WindowKeys{};
+            k.hwnd = hwnd;
+            k.used = 1;
+            return;
+        }
+    }
+}
+
+// Windows keeps a key down for a window that lost the keyboard while it was
+// held; the game would see it held for ever. Post the ups it will not get.
+void ReleaseHeldKeys(HWND hwnd, WindowKeys* keys) {
+    for (int vk = 0; vk < 256; ++vk) {
+        if (keys->down[vk]) {
+            keys->down[vk] = 0;
+            // Repeat count 1, previously down, being released.
+            PostMessageA(hwnd, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u));
+        }
+    }
+}
+
+void RestoreAtExit() {
+    PlatformRestoreDisplayMode();
+}
+
+LRESULT CALLBACK Trampoline(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        TrackWindow(hwnd);
+    }
+    WindowKeys* keys = KeysOf(hwnd);
+    if (keys != nullptr && wParam < 256) {
+        if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
+            keys->down[wParam] = 1;
+        } else if (message == WM_KEYUP || message == WM_SYSKEYUP) {
+            keys->down[wParam] = 0;
+        }
+    }
+    if (message == WM_KILLFOCUS && keys != nullptr) {
+        ReleaseHeldKeys(hwnd, keys);
+    }
+    if (message == WM_DESTROY) {
+        // Windows would put a temporary mode back when the process ends;
+        // Wine does not, so the window that goes takes it back with it.
+        PlatformRestoreDisplayMode();
+    }
+    if (message == WM_NCDESTROY && keys != nullptr) {
+        keys->used = 0;
+    }
+    // WM_CREATE's CREATESTRUCT starts with lpCreateParams, which is what a
+    // WindowCreateRecord holds.
+    return static_cast<LRESULT>(ws.procedure(ToNative(hwnd), message,
+                                             static_cast<std::uintptr_t>(wParam),
+                                             static_cast<std::intptr_t>(lParam)));
+}
+
+void WriteToStderr(const char* caption, const char* text) {
+    char line[512];
+    const int length = std::snprintf(line, sizeof line, "%s: %s\n", caption, text);
+    if (length <= 0) {
+        return;
+    }
+    const DWORD size = static_cast<DWORD>(
+        length < static_cast<int>(sizeof line) ? length : static_cast<int>(sizeof line) - 1);
+    DWORD written = 0;
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if (err != nullptr && err != INVALID_HANDLE_VALUE) {
+        WriteFile(err, line, size, &written, nullptr);
+    }
+}
+
+PIXELFORMATDESCRIPTOR DescriptorOf(const PixelFormatRequest& request) {
+    PIXELFORMATDESCRIPTOR pfd{};
+    pfd.nSize = sizeof pfd;
+    pfd.nVersion = 1;
+    pfd.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL;
+    if (request.doubleBuffer) {
+        pfd.dwFlags |= PFD_DOUBLEBUFFER;
+    }
+    pfd.iPixelType = PFD_TYPE_RGBA;
+    pfd.cColorBits = request.colorBits;
+    pfd.cAlphaBits = 0;
+    pfd.cDepthBits = request.depthBits;
+    pfd.iLayerType = PFD_MAIN_PLANE;
+    return pfd;
+}
+
+} // namespace
+
+bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
+    if (ws.registered || record.className == nullptr || record.procedure == nullptr ||
+        std::strlen(record.className) >= sizeof ws.className) {
+        return false;
+    }
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    // Our own DC for the window's life: the GL context is bound to it.
+    wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
+    wc.lpfnWndProc = Trampoline;
+    wc.hInstance = InstanceOf(record.instance);
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = record.className;
+    ws.procedure = record.procedure;
+    if (RegisterClassExA(&wc) == 0) {
+        return false;
+    }
+    std::strcpy(ws.className, record.className);
+    ws.registered = 1;
+    return true;
+}
+
+void PlatformUnregisterWindowClass(const char* className, NativeModule* instance) {
+    if (!ws.registered || className == nullptr || std::strcmp(className, ws.className) != 0) {
+        return;
+    }
+    PlatformRestoreDisplayMode();
+    UnregisterClassA(className, InstanceOf(instance));
+    ws.registered = 0;
+}
+
+void PlatformAdjustWindowRect(WindowRect* rect, std::uint32_t style, std::uint32_t exStyle) {
+    RECT r{rect->left, rect->top, rect->right, rect->bottom};
+    if (AdjustWindowRectEx(&r, style, FALSE, exStyle)) {
+        *rect = WindowRect{r.left, r.top, r.right, r.bottom};
+    }
+}
+
+NativeWindow* PlatformCreateWindow(std::uint32_t exStyle, const char* className, const char* title,
+                                   std::uint32_t style, std::int32_t x, std::int32_t y,
+                                   std::int32_t width, std::int32_t height, NativeModule* instance,
+                                   void* createParam) {
+    if (!ws.registered) {
+        return nullptr;
+    }
+    // An OpenGL window must not draw over its children or siblings.
+    HWND hwnd =
+        CreateWindowExA(exStyle, className, title, style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, x, y,
+                        width, height, nullptr, nullptr, InstanceOf(instance), createParam);
+    return ToNative(hwnd);
+}
+
+void PlatformDestroyWindow(NativeWindow* window) {
+    if (window != nullptr) {
+        DestroyWindow(ToHwnd(window));
+    }
+}
+
+void PlatformShowWindow(NativeWindow* window) {
+    if (window == nullptr) {
+        return;
+    }
+    HWND hwnd = ToHwnd(window);
+    ShowWindow(hwnd, SW_SHOW);
+    SetForegroundWindow(hwnd);
+    SetFocus(hwnd);
+}
+
+void PlatformSetWindowUserData(NativeWindow* window, void* data) {
+    SetWindowLongPtrA(ToHwnd(window), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(data));
+}
+
+void* PlatformGetWindowUserData(NativeWindow* window) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    return reinterpret_cast<void*>(GetWindowLongPtrA(ToHwnd(window), GWLP_USERDATA));
+}
+
+std::intptr_t PlatformDefaultWindowProc(NativeWindow* window, std::uint32_t message,
+                                        std::uintptr_t wParam, std::intptr_t lParam) {
+    return static_cast<std::intptr_t>(DefWindowProcA(
+        ToHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam)));
+}
+
+NativeSurface* PlatformGetSurface(NativeWindow* window) {
+    if (window == nullptr) {
+        return nullptr;
+    }
+    return ToNative(GetDC(ToHwnd(window)));
+}
+
+void PlatformReleaseSurface(NativeWindow* window, NativeSurface* surface) {
+    if (window != nullptr && surface != nullptr) {
+        ReleaseDC(ToHwnd(window), ToHdc(surface));
+    }
+}
+
+int PlatformChoosePixelFormat(NativeSurface* surface, const PixelFormatRequest& request) {
+    if (surface == nullptr) {
+        return 0;
+    }
+    const PIXELFORMATDESCRIPTOR pfd = DescriptorOf(request);
+    return ChoosePixelFormat(ToHdc(surface), &pfd);
+}
+
+bool PlatformSetPixelFormat(NativeSurface* surface, int format, const PixelFormatRequest& request) {
+    if (surface == nullptr) {
+        return false;
+    }
+    const PIXELFORMATDESCRIPTOR pfd = DescriptorOf(request);
+    return SetPixelFormat(ToHdc(surface), format, &pfd) != FALSE;
+}
+
+NativeGlContext* PlatformCreateGlContext(NativeSurface* surface) {
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    return ToNative(wglCreateContext(ToHdc(surface)));
+}
+
+bool PlatformMakeCurrent(NativeSurface* surface, NativeGlContext* context) {
+    if (surface == nullptr) {
+        return false;
+    }
+    return wglMakeCurrent(ToHdc(surface), ToHglrc(context)) != FALSE;
+}
+
+void PlatformDeleteGlContext(NativeGlContext* context) {
+    if (context != nullptr) {
+        wglDeleteContext(ToHglrc(context));
+    }
+}
+
+void PlatformSwapBuffers(NativeSurface* surface) {
+    if (surface != nullptr) {
+        SwapBuffers(ToHdc(surface));
+    }
+}
+
+bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(width);
+    mode.dmPelsHeight = static_cast<DWORD>(height);
+    mode.dmBitsPerPel = static_cast<DWORD>(bitsPerPixel);
+    mode.dmFields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
+    if (ChangeDisplaySettingsA(&mode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL) {
+        return false;
+    }
+    ws.modeSwitched = 1;
+    // exit() from anywhere - the rules leave that way - still puts it back.
+    if (!ws.restoreAtExitRegistered) {
+        ws.restoreAtExitRegistered = std::atexit(RestoreAtExit) == 0 ? 1 : 0;
+    }
+    DEVMODEA now{};
+    now.dmSize = sizeof now;
+    if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &now) ||
+        now.dmPelsWidth != static_cast<DWORD>(width) ||
+        now.dmPelsHeight != static_cast<DWORD>(height)) {
+        PlatformRestoreDisplayMode();
+        return false;
+    }
+    return true;
+}
+
+void PlatformRestoreDisplayMode() {
+    if (!ws.modeSwitched) {
+        return;
+    }
+    ws.modeSwitched = 0;
+    ChangeDisplaySettingsA(nullptr, 0);
+}
+
+void PlatformShowCursor(bool show) {
+    // ShowCursor counts; ours is a plain on or off.
+    if (show && ws.cursorHidden) {
+        ShowCursor(TRUE);
+        ws.cursorHidden = 0;
+    } else if (!show && !ws.cursorHidden) {
+        ShowCursor(FALSE);
+        ws.cursorHidden = 1;
+    }
+}
+
+void PlatformMessageBox(const char* text, const char* caption) {
+    // With no display to show it on, the message still has to reach someone.
+    if (MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION) != IDOK) {
+        WriteToStderr(caption, text);
+    }
+}
+
+bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
+    MSG msg;
+    if (!PeekMessageA(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
+        return false;
+    }
+    *message =
+        WindowMessage{ToNative(msg.hwnd), msg.message, static_cast<std::uintptr_t>(msg.wParam),
+                      static_cast<std::intptr_t>(msg.lParam)};
+    return true;
+}
+
+std::intptr_t PlatformDispatchMessage(const WindowMessage& message) {
+    MSG msg{};
+    msg.hwnd = ToHwnd(message.window);
+    msg.message = message.message;
+    msg.wParam = static_cast<WPARAM>(message.wParam);
+    msg.lParam = static_cast<LPARAM>(message.lParam);
+    msg.time = static_cast<DWORD>(GetMessageTime());
+    return static_cast<std::intptr_t>(DispatchMessageA(&msg));
+}
+
+void PlatformWaitMessage() {
+    WaitMessage();
+}
+
+void PlatformPostMessage(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
+                         std::intptr_t lParam) {
+    PostMessageA(ToHwnd(window), message, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Fails when a folder includes from one it must not: the rules stand alone,
+# graphics and sound build on the rules and the platform layer, the shell and
+# the art generator on everything, and only the platform layer knows a system
+# library.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+allowed_for() {
+  case "$1" in
+    game) echo "game" ;;
+    platform) echo "platform" ;;
+    graphics) echo "graphics game platform" ;;
+    sound) echo "sound game platform" ;;
+    shell) echo "shell graphics sound game platform" ;;
+    assets) echo "assets game platform" ;;
+  esac
+}
+# System libraries the platform layer hides from everyone else.
+system_headers='^#include <(SDL|SDL_[a-z]*\.h|ft2build\.h|fontconfig/|GL/|windows\.h|mmsystem\.h|olectl\.h|png\.h|jpeglib\.h|gif_lib\.h|X11/)'
+
+status=0
+for layer in game platform graphics sound shell assets; do
+  allowed=$(allowed_for "$layer")
+  while IFS= read -r -d '' file; do
+    file_allowed=$allowed
+    # The test support and yardstick programs of a backend share the
+    # benchmarks' layouts.
+    [[ "$file" == platform/testing/* ]] && file_allowed="platform game bench tests"
+    while IFS= read -r line; do
+      folder=${line#*\"}
+      folder=${folder%%/*}
+      if [[ " $file_allowed " != *" $folder "* ]]; then
+        echo "$file: includes from $folder/: $line"
+        status=1
+      fi
+    done < <(grep -E '^#include "' "$file" || true)
+    if [[ "$layer" != platform ]] && grep -qE "$system_headers" "$file"; then
+      echo "$file: includes a system library: $(grep -E "$system_headers" "$file" | head -n1)"
+      status=1
+    fi
+  done < <(find "$layer" -name '*.cpp' -print0 -o -name '*.h' -print0)
+done
+# The tests and benchmarks may include any folder, but they too reach SDL,
+# FreeType and fontconfig only through the platform layer.
+while IFS= read -r -d '' file; do
+  if grep -qE '^#include <(SDL|ft2build\.h|fontconfig/)' "$file"; then
+    echo "$file: includes a system library the platform layer owns"
+    status=1
+  fi
+done < <(find tests bench -name '*.cpp' -print0 -o -name '*.h' -print0)
+[[ $status -eq 0 ]] && echo "layers: every include is allowed"
+exit $status

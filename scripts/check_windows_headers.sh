@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Compiles every file above the platform layer with the mingw-w64 compiler
+# against the Windows headers, syntax only: our names must live beside
+# theirs (<GL/gl.h> there pulls in <windows.h>).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
+flags=(-std=c++17 -fsyntax-only -Werror -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+  -Wno-sign-conversion -I.)
+mapfile -t files < <(git ls-files 'game/*.cpp' 'graphics/*.cpp' 'sound/*.cpp' 'shell/*.cpp')
+printf '%s\n' "${files[@]}" | xargs -P"$(nproc)" -I{} "$cxx" "${flags[@]}" {}
+echo "windows headers: ${#files[@]} files compile beside them"

@@ -1,0 +1,9 @@
+// A fingerprint of every rules variable, field by field (padding and the key
+// table's address left out), so that two runs of the rules can be compared.
+#pragma once
+
+#include <cstdint>
+
+#include "game/game_world.h"
+
+std::uint64_t DigestOf(const GameWorld& world);

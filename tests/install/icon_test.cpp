@@ -1,0 +1,243 @@
+// The PNG writer read back by libpng, and the desktop icons the build
+// draws: the fish at every size the hicolor theme gets.
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <png.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "assets/pictures/png_file.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+};
+
+void PrintTo(const Rgba& c, std::ostream* os) {
+    *os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgba> pixels;
+    Rgba At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// A PNG as red, green, blue and alpha, read by libpng's own simple reader;
+// false when it cannot be read.
+bool DecodePng(const std::string& path, Decoded* out) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) {
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr) == 0) {
+        png_image_free(&image);
+        return false;
+    }
+    out->width = static_cast<int>(image.width);
+    out->height = static_cast<int>(image.height);
+    out->pixels.clear();
+    for (std::size_t i = 0; i + 3 < bytes.size(); i += 4) {
+        out->pixels.push_back({bytes[i], bytes[i + 1], bytes[i + 2], bytes[i + 3]});
+    }
+    return true;
+}
+
+// A 24-bit BMP of the game's, key black as clear.
+bool DecodeBmp(const std::string& path, Decoded* out) {
+    std::vector<PixelRgb> pixels;
+    if (!ReadBmp24(path, &out->width, &out->height, &pixels)) {
+        return false;
+    }
+    out->pixels.clear();
+    for (const PixelRgb& p : pixels) {
+        const bool key = p.red == 0 && p.green == 0 && p.blue == 0;
+        out->pixels.push_back({p.red, p.green, p.blue, static_cast<std::uint8_t>(key ? 0 : 255)});
+    }
+    return true;
+}
+
+std::string TempPath(const char* name) {
+    return "/tmp/gyre_icon_test_" + std::to_string(getpid()) + "_" + name;
+}
+
+struct PngCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const PngCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PngFile : public ::testing::TestWithParam<PngCase> {};
+
+// Every pixel its own colour and opacity, the clear and the half-clear too;
+// rows of several zlib blocks and rows of one pixel.
+TEST_P(PngFile, ReadsBackPixelForPixel) {
+    const PngCase& c = GetParam();
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < c.width * c.height; ++i) {
+        rgba.push_back(static_cast<std::uint8_t>(i * 7));
+        rgba.push_back(static_cast<std::uint8_t>(255 - i));
+        rgba.push_back(static_cast<std::uint8_t>(i * 13 + 5));
+        rgba.push_back(static_cast<std::uint8_t>(i % 3 == 0 ? 0 : i % 3 == 1 ? 128 : 255));
+    }
+    const std::string path = TempPath("roundtrip.png");
+    ASSERT_TRUE(WritePngRgba(c.width, c.height, rgba.data(), path.c_str()));
+    Decoded back;
+    const bool decoded = DecodePng(path, &back);
+    std::remove(path.c_str());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(back.width, c.width);
+    ASSERT_EQ(back.height, c.height);
+    for (int i = 0; i < c.width * c.height; ++i) {
+        const std::uint8_t* p = &rgba[static_cast<std::size_t>(i) * 4];
+        ASSERT_EQ(back.pixels[static_cast<std::size_t>(i)], (Rgba{p[0], p[1], p[2], p[3]}))
+            << "pixel " << i;
+    }
+}
+
+const PngCase kPngCases[] = {
+    {"OnePixel", 1, 1},
+    {"OddSides", 3, 2},
+    {"OneTallColumn", 1, 300},
+    {"WideRows", 700, 40},
+};
+
+std::string CaseName(const ::testing::TestParamInfo<PngCase>& param) {
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PngFile, ::testing::ValuesIn(kPngCases), CaseName);
+
+TEST(PngFileRefusal, NoPictureWithoutPixelsAndNoFileWhereNoneCanBe) {
+    const std::uint8_t pixel[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(EncodePngRgba(0, 1, pixel).empty());
+    EXPECT_TRUE(EncodePngRgba(1, 0, pixel).empty());
+    EXPECT_TRUE(EncodePngRgba(1, 1, nullptr).empty());
+    EXPECT_FALSE(WritePngRgba(1, 1, pixel, "/nonexistent-folder/icon.png"));
+}
+
+class IconFile : public ::testing::TestWithParam<int> {
+  protected:
+    void SetUp() override {
+        side = GetParam();
+        const std::string path =
+            std::string(GYRE_ICON_DIR) + "/gyrelance_" + std::to_string(side) + ".png";
+        ASSERT_TRUE(DecodePng(path, &icon)) << path;
+    }
+    int side = 0;
+    Decoded icon;
+};
+
+TEST_P(IconFile, IsASquareFishFacingRightOnClear) {
+    ASSERT_EQ(icon.width, side);
+    ASSERT_EQ(icon.height, side);
+    for (const Rgba& corner :
+         {icon.At(0, 0), icon.At(side - 1, 0), icon.At(0, side - 1), icon.At(side - 1, side - 1)}) {
+        EXPECT_EQ(corner.a, 0);
+    }
+    int left = side, top = side, right = -1, bottom = -1;
+    long red = 0, green = 0, blue = 0, painted = 0;
+    int darkX = 0, darkY = 0, darkest = 3 * 255 + 1;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const Rgba p = icon.At(x, y);
+            if (p.a < 128) {
+                continue;
+            }
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            red += p.r;
+            green += p.g;
+            blue += p.b;
+            ++painted;
+            if (p.r + p.g + p.b < darkest) {
+                darkest = p.r + p.g + p.b;
+                darkX = x;
+                darkY = y;
+            }
+        }
+    }
+    ASSERT_GT(painted, 0);
+    // Long and low, as wide as the icon, in the middle of its height.
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    EXPECT_GE(width, side * 8 / 10);
+    EXPECT_GE(height, side * 35 / 100);
+    EXPECT_LE(height, side * 65 / 100);
+    EXPECT_LE(std::abs(top - (side - 1 - bottom)), std::max(1, side / 16));
+    // An orange fish.
+    EXPECT_GT(red, green);
+    EXPECT_GT(green, blue);
+    EXPECT_GT(red / painted, 120);
+    // The pupil, the darkest thing on it, is at the front and above the middle.
+    EXPECT_GT(darkX, left + width * 2 / 3) << "darkest at " << darkX << ", " << darkY;
+    EXPECT_LT(darkY, top + height / 2) << "darkest at " << darkX << ", " << darkY;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, IconFile, ::testing::Values(16, 32, 48, 64, 128, 256));
+
+class SharpIcon : public IconFile {};
+
+// Whole multiples of the 64 x 32 sprite repeat its pixels exactly: the fish
+// the game shows, centred in the square, the colour key clear.
+TEST_P(SharpIcon, RepeatsTheGamesFishPixels) {
+    Decoded fish;
+    ASSERT_TRUE(DecodeBmp(GYRE_DATA_DIR "/fish.bmp", &fish));
+    ASSERT_EQ(fish.width, 64);
+    ASSERT_EQ(fish.height, 32);
+    const int scale = side / 64;
+    int wrong = 0;
+    for (int y = 0; y < side && wrong < 5; ++y) {
+        for (int x = 0; x < side && wrong < 5; ++x) {
+            const int fy = y / scale - 16;
+            Rgba want{0, 0, 0, 0};
+            if (fy >= 0 && fy < 32) {
+                const Rgba f = fish.At(x / scale, fy);
+                want = f.r + f.g + f.b == 0 ? Rgba{0, 0, 0, 0} : Rgba{f.r, f.g, f.b, 255};
+            }
+            const Rgba got = icon.At(x, y);
+            // A clear pixel's colour does not show.
+            const bool same = got.a == 0 ? want.a == 0 : got == want;
+            if (!same) {
+                ++wrong;
+                ADD_FAILURE() << "pixel " << x << ", " << y << " is "
+                              << ::testing::PrintToString(got) << ", the sprite's "
+                              << ::testing::PrintToString(want);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SharpIcon, ::testing::Values(64, 128, 256));
+
+class SmallIcon : public IconFile {};
+
+// Averaging at a quarter of the sprite would blur the fish into its
+// background; a small icon is opaque or clear, pixel by pixel.
+TEST_P(SmallIcon, HasNoHalfClearPixels) {
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int a = icon.At(x, y).a;
+            EXPECT_TRUE(a == 0 || a == 255) << "alpha " << a << " at " << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, SmallIcon, ::testing::Values(16));
+
+} // namespace

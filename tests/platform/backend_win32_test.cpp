@@ -1,0 +1,327 @@
+// The Windows backend behind the platform headers, run under Wine: GDI text
+// extents of the label, OLE pictures, waveOut without a device, and the
+// window layer's paint requests and key-ups.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
+#include "platform/canvas.h"
+#include "platform/picture.h"
+#include "platform/window.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+// A 24-bit bottom-up BMP; pixel(x, y) with y from the top gives blue, green,
+// red.
+bool WriteBmp24(const std::string& path, int width, int height,
+                std::uint32_t (*pixel)(int x, int y)) {
+    const int stride = (width * 3 + 3) & ~3;
+    const std::uint32_t imageBytes = static_cast<std::uint32_t>(stride * height);
+    std::vector<std::uint8_t> out(54 + imageBytes, 0);
+    auto put32 = [&](std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+        }
+    };
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(2, static_cast<std::uint32_t>(out.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    out[26] = 1;
+    out[28] = 24;
+    put32(34, imageBytes);
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = 54 + static_cast<std::size_t>((height - 1 - y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t bgr = pixel(x, y);
+            out[row + static_cast<std::size_t>(x) * 3 + 0] = static_cast<std::uint8_t>(bgr);
+            out[row + static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(bgr >> 8);
+            out[row + static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(bgr >> 16);
+        }
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
+    return std::fclose(file) == 0 && written;
+}
+
+std::string Absolute(const ScopedTempDirectory& dir, const char* name) {
+    return dir.path() + "\\" + name;
+}
+
+TEST(GdiTextTest, LabelTextsMeasureAsOnWindows) {
+    CanvasDC* dc = CanvasCreateMemoryDC();
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(CanvasPixelsPerInchX(dc), 96);
+    EXPECT_EQ(CanvasPixelsPerInchY(dc), 96);
+    // The label's own font: 16-pixel cells of Arial (Liberation Sans here).
+    CanvasFont* font = CanvasCreateFont(16, 0, "Arial");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(CanvasSelectFont(dc, font), nullptr) << "the stock font reads as none";
+    const struct {
+        const char* text;
+        int width;
+    } cases[] = {{"Lives: 5", 49}, {"Lives: 30", 57}, {"Lives: 300", 65}};
+    for (const auto& c : cases) {
+        int width = 0;
+        int height = 0;
+        ASSERT_TRUE(
+            CanvasTextExtent(dc, c.text, static_cast<int>(std::strlen(c.text)), &width, &height));
+        EXPECT_EQ(width, c.width) << c.text;
+        EXPECT_EQ(height, 16) << c.text;
+    }
+    EXPECT_EQ(CanvasSelectFont(dc, nullptr), font);
+    CanvasDeleteFont(font);
+    CanvasDeleteDC(dc);
+}
+
+// Upper half red, lower half green, with a black column at the left: what
+// comes out shows both the orientation and that black stays black for the
+// colour key to find.
+std::uint32_t HalvesWithBlackEdge(int x, int y) {
+    if (x == 0) {
+        return 0x000000;
+    }
+    return y < 16 ? 0xFF0000 : 0x00FF00;
+}
+
+TEST(OlePictureTest, LoadsMeasuresInHimetricAndRendersUpright) {
+    ScopedTempDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(WriteBmp24("halves.bmp", 64, 32, HalvesWithBlackEdge));
+    Picture* picture = PictureLoadPath(Absolute(dir, "halves.bmp").c_str());
+    ASSERT_NE(picture, nullptr);
+    // 64 x 32 pixels at 96 per inch.
+    EXPECT_EQ(PictureWidthHimetric(picture), 1693);
+    EXPECT_EQ(PictureHeightHimetric(picture), 847);
+
+    CanvasDC* dc = CanvasCreateMemoryDC();
+    std::uint8_t* bits = nullptr;
+    CanvasBitmap* bitmap = CanvasCreateBitmap32(dc, 64, 32, &bits);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(CanvasSelectBitmap(dc, bitmap), nullptr) << "the stock bitmap reads as none";
+    const std::int32_t hmWidth = PictureWidthHimetric(picture);
+    const std::int32_t hmHeight = PictureHeightHimetric(picture);
+    PictureRender(picture, dc, 0, 0, 64, 32, 0, hmHeight, hmWidth, -hmHeight);
+    // Bottom row first in memory: the last row in memory is the top one.
+    auto at = [&](int x, int y) { return bits + ((31 - y) * 64 + x) * 4; };
+    const struct {
+        int x;
+        int y;
+        std::uint8_t blue, green, red;
+    } expected[] = {{10, 0, 0, 0, 255},  {63, 15, 0, 0, 255}, {10, 16, 0, 255, 0},
+                    {63, 31, 0, 255, 0}, {0, 0, 0, 0, 0},     {0, 31, 0, 0, 0}};
+    for (const auto& e : expected) {
+        const std::uint8_t* p = at(e.x, e.y);
+        EXPECT_EQ(p[0], e.blue) << e.x << ", " << e.y;
+        EXPECT_EQ(p[1], e.green) << e.x << ", " << e.y;
+        EXPECT_EQ(p[2], e.red) << e.x << ", " << e.y;
+    }
+    EXPECT_EQ(CanvasSelectBitmap(dc, nullptr), bitmap);
+    CanvasDeleteBitmap(bitmap);
+    CanvasDeleteDC(dc);
+    PictureRelease(picture);
+}
+
+TEST(OlePictureTest, MissingBrokenAndRemotePicturesAreRefused) {
+    ScopedTempDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    ASSERT_TRUE(WriteBmp24("good.bmp", 4, 4, HalvesWithBlackEdge));
+    // A header that claims 30000 x 30000 pixels over four bytes of them.
+    std::vector<std::uint8_t> huge(58, 0);
+    huge[0] = 'B';
+    huge[1] = 'M';
+    huge[10] = 54;
+    huge[14] = 40;
+    huge[18] = 0x30;
+    huge[19] = 0x75;
+    huge[22] = 0x30;
+    huge[23] = 0x75;
+    huge[26] = 1;
+    huge[28] = 24;
+    std::FILE* file = std::fopen("huge.bmp", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(huge.data(), 1, huge.size(), file);
+    std::fclose(file);
+    file = std::fopen("garbage.bmp", "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string noise(300, '\x5a');
+    std::fwrite(noise.data(), 1, noise.size(), file);
+    std::fclose(file);
+
+    const std::string cases[] = {
+        Absolute(dir, "no_such_file.bmp"), Absolute(dir, "huge.bmp"), Absolute(dir, "garbage.bmp"),
+        // Names OLE would fetch from elsewhere are never fetched.
+        "http://127.0.0.1:9/good.bmp", "\\\\127.0.0.1\\share\\good.bmp", ""};
+    for (const std::string& path : cases) {
+        Picture* picture = PictureLoadPath(path.c_str());
+        EXPECT_EQ(picture, nullptr) << path;
+        PictureRelease(picture);
+    }
+    EXPECT_EQ(PictureLoadPath(nullptr), nullptr);
+    // The good one loads, by its absolute name and by a relative one.
+    for (const std::string& path : {Absolute(dir, "good.bmp"), std::string("good.bmp")}) {
+        Picture* picture = PictureLoadPath(path.c_str());
+        EXPECT_NE(picture, nullptr) << path;
+        PictureRelease(picture);
+    }
+}
+
+TEST(CurrentDirectoryTest, TooSmallBufferGetsTheSizeNeeded) {
+    ScopedTempDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    const std::size_t needed = PlatformCurrentDirectory(nullptr, 0);
+    ASSERT_GT(needed, 3u);
+    std::vector<char> small(needed - 1, '#');
+    EXPECT_EQ(PlatformCurrentDirectory(small.data(), small.size()), needed);
+    std::vector<char> exact(needed, '#');
+    EXPECT_EQ(PlatformCurrentDirectory(exact.data(), exact.size()), needed - 1);
+    EXPECT_EQ(exact[needed - 1], '\0');
+    EXPECT_EQ(exact[1], ':') << "a drive-letter path";
+    EXPECT_EQ(kPathSeparator, '\\');
+}
+
+// The test run disables Wine's sound drivers, as a machine with no sound
+// card has none.
+TEST(WaveOutTest, WithoutADeviceEveryEffectIsSilent) {
+    ScopedTempDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    // A valid 16-bit mono file, so that only the missing device keeps it shut.
+    const std::uint8_t wav[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W',  'A',  'V',  'E',
+                                'f',  'm',  't', ' ', 16,   0,    0, 0, 1,    0,    1,    0,
+                                0x44, 0xAC, 0,   0,   0x88, 0x58, 1, 0, 2,    0,    16,   0,
+                                'd',  'a',  't', 'a', 4,    0,    0, 0, 0x10, 0x27, 0xF0, 0xD8};
+    std::FILE* file = std::fopen("tone.wav", "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(wav, 1, sizeof wav, file);
+    std::fclose(file);
+
+    EXPECT_FALSE(AudioOpenDevice(44100));
+    EXPECT_EQ(AudioOpenStream("tone.wav"), 0u);
+    EXPECT_EQ(AudioOpenStream("missing.wav"), 0u);
+    // Handles of no stream are ignored, whatever they are.
+    for (std::uint32_t handle : {0u, 1u, 8u, 0xFFFFFFFFu}) {
+        AudioPlayFromStart(handle);
+        AudioCloseStream(handle);
+    }
+    AudioCloseDevice();
+    AudioCloseDevice();
+}
+
+// The window layer over real windows: what the procedure was handed.
+struct Seen {
+    std::uint32_t message;
+    std::uintptr_t wParam;
+};
+std::vector<Seen> seen;
+// The one window painted as the game's is: never validated. Others let the
+// default validate, as another program's windows would.
+NativeWindow* gameLike;
+
+std::intptr_t Recording(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
+                        std::intptr_t lParam) {
+    seen.push_back({message, wParam});
+    if ((message == kMsgPaint && window == gameLike) || message == kMsgKeyDown ||
+        message == kMsgKeyUp) {
+        return 0;
+    }
+    return PlatformDefaultWindowProc(window, message, wParam, lParam);
+}
+
+class WindowLayerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        seen.clear();
+        ASSERT_TRUE(PlatformRegisterWindowClass({nullptr, "GyreBackendTest", Recording}));
+    }
+    void TearDown() override {
+        for (NativeWindow* w : windows) {
+            PlatformDestroyWindow(w);
+        }
+        PlatformUnregisterWindowClass("GyreBackendTest", nullptr);
+    }
+    NativeWindow* Make(int x) {
+        NativeWindow* w =
+            PlatformCreateWindow(kExStyleAppWindow, "GyreBackendTest", "backend test",
+                                 kStyleOverlappedWindow, x, 0, 200, 150, nullptr, nullptr);
+        windows.push_back(w);
+        return w;
+    }
+    // Dispatches what is pending for every window, up to a paint of w. Every
+    // window, since Windows hands out the paint of the topmost window first.
+    bool PumpUntilPaint(NativeWindow* w) {
+        WindowMessage message{};
+        for (int i = 0; i < 10000; ++i) {
+            if (!PlatformPeekMessage(&message, nullptr)) {
+                continue;
+            }
+            PlatformDispatchMessage(message);
+            if (message.message == kMsgPaint && message.window == w) {
+                return true;
+            }
+        }
+        return false;
+    }
+    int Count(std::uint32_t message, std::uintptr_t wParam) const {
+        int n = 0;
+        for (const Seen& s : seen) {
+            n += s.message == message && s.wParam == wParam;
+        }
+        return n;
+    }
+    std::vector<NativeWindow*> windows;
+};
+
+TEST_F(WindowLayerTest, AnUnvalidatedWindowIsPaintedOverAndOver) {
+    NativeWindow* w = Make(0);
+    ASSERT_NE(w, nullptr);
+    gameLike = w;
+    PlatformShowWindow(w);
+    for (int frame = 0; frame < 5; ++frame) {
+        ASSERT_TRUE(PumpUntilPaint(w)) << "frame " << frame;
+    }
+    // A posted request comes before the next paint, unchanged.
+    PlatformPostMessage(w, kMsgToggleRequest, 7, 0);
+    WindowMessage message{};
+    ASSERT_TRUE(PlatformPeekMessage(&message, w));
+    EXPECT_EQ(message.message, kMsgToggleRequest);
+    EXPECT_EQ(message.wParam, 7u);
+}
+
+TEST_F(WindowLayerTest, KeysHeldWhenTheKeyboardGoesElsewhereAreReleased) {
+    NativeWindow* first = Make(0);
+    NativeWindow* second = Make(300);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    gameLike = first;
+    PlatformShowWindow(first);
+    ASSERT_TRUE(PumpUntilPaint(first));
+    // Left and Space go down in the first window; Space comes up again.
+    PlatformDispatchMessage({first, kMsgKeyDown, 37, 1});
+    PlatformDispatchMessage({first, kMsgKeyDown, 32, 1});
+    PlatformDispatchMessage({first, kMsgKeyUp, 32, static_cast<std::intptr_t>(0xC0000001u)});
+    seen.clear();
+    PlatformShowWindow(second);
+    ASSERT_TRUE(PumpUntilPaint(first));
+    EXPECT_EQ(Count(kMsgKeyUp, 37), 1) << "the held key is let go";
+    EXPECT_EQ(Count(kMsgKeyUp, 32), 0) << "a key already up is not released twice";
+    // Once released, a later loss of focus has nothing more to release.
+    PlatformShowWindow(first);
+    ASSERT_TRUE(PumpUntilPaint(first));
+    seen.clear();
+    PlatformShowWindow(second);
+    ASSERT_TRUE(PumpUntilPaint(first));
+    EXPECT_EQ(Count(kMsgKeyUp, 37), 0);
+}
+
+} // namespace
