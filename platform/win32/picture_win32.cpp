@@ -15,6 +15,8 @@
 
 #include <cctype>
 
+#include "platform/checks/outside_file.h"
+#include "platform/checks/picture_checks.h"
 #include "platform/picture.h"
 
 namespace {
@@ -66,7 +68,10 @@ IPicture* LoadOlePicture(const char* fullPath) {
 
 } // namespace
 
-Picture* PictureLoadPath(const char* path) {
+Picture* PictureLoadPath(const char* path, PictureFailure* failure) {
+    PictureFailure ignored = PictureFailure::None;
+    PictureFailure& reason = failure != nullptr ? *failure : ignored;
+    reason = PictureFailure::NotFound;
     if (path == nullptr || path[0] == '\0') {
         return nullptr;
     }
@@ -74,7 +79,21 @@ Picture* PictureLoadPath(const char* path) {
     if (!LocalAbsolutePath(path, full)) {
         return nullptr;
     }
-    return reinterpret_cast<Picture*>(LoadOlePicture(full));
+    // The same files refused for the same reasons as on every backend
+    // (platform/checks/) before OLE sees the path.
+    FileBytes file{nullptr, 0};
+    reason = ReadPictureFile(full, kPictureLimits, &file);
+    if (reason == PictureFailure::None) {
+        PictureHeader header{};
+        reason = CheckPictureBytes(file.data, file.size, kPictureLimits, &header);
+    }
+    ReleaseFileBytes(&file);
+    if (reason != PictureFailure::None) {
+        return nullptr;
+    }
+    Picture* picture = reinterpret_cast<Picture*>(LoadOlePicture(full));
+    reason = picture != nullptr ? PictureFailure::None : PictureFailure::Damaged;
+    return picture;
 }
 
 std::int32_t PictureWidthHimetric(const Picture* picture) {
