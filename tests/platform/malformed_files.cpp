@@ -278,7 +278,7 @@ constexpr PictureFailure kNoPicture = PictureFailure::None;
 constexpr SoundFailure kNoSound = SoundFailure::None;
 
 // Row builders, one function each so the table can hold plain pointers.
-Bytes XpmAsBmp() { // 63 bytes: one pixel of a colour the file never defines
+Bytes XpmAsBmp() { // one pixel of a colour the file never defines
     return Text("/* XPM */\nstatic char*x[]={\"1 1 1 1\",\"a c #ff0000\",\"b\"};\n");
 }
 Bytes SvgHuge() {
@@ -567,10 +567,10 @@ Bytes WavDataBeforeFormat() {
 
 const std::vector<MalformedFile>& MalformedFiles() {
     static const std::vector<MalformedFile> rows = {
-        PICTURE("xpm_named_bmp.bmp", "63-byte XPM text, one pixel of an undefined colour",
+        PICTURE("xpm_named_bmp.bmp", "57-byte XPM text, one pixel of an undefined colour",
                 UnknownFormat, XpmAsBmp),
-        PICTURE("svg_65535.bmp", "114-byte SVG claiming 65535 x 65535", UnknownFormat, SvgHuge),
-        PICTURE("svg_slow.bmp", "76-byte SVG claiming 30000 x 30000", UnknownFormat, SvgSlow),
+        PICTURE("svg_65535.bmp", "104-byte SVG claiming 65535 x 65535", UnknownFormat, SvgHuge),
+        PICTURE("svg_slow.bmp", "70-byte SVG claiming 30000 x 30000", UnknownFormat, SvgSlow),
         PICTURE("svg_3x642221.bmp", "SVG of 3 x 642221", UnknownFormat, SvgTall),
         PICTURE("empty.bmp", "an empty file", UnknownFormat, Empty),
         PICTURE("text.bmp", "five bytes of text", UnknownFormat, PlainText),
@@ -624,7 +624,7 @@ const std::vector<MalformedFile>& MalformedFiles() {
         PICTURE("png_huge_chunk.png",
                 "48-byte PNG: header, then a chunk claiming 512 MB, then end of file", Damaged,
                 Png48HugeChunk),
-        PICTURE("png_65535.png", "69-byte PNG claiming 65535 x 65535", TooLarge, Png65535),
+        PICTURE("png_65535.png", "68-byte PNG claiming 65535 x 65535", TooLarge, Png65535),
         PICTURE("png_zero_height.png", "PNG 0 pixels high", NoPixels, PngZeroHeight),
         PICTURE("png_too_many_pixels.png", "PNG of 32768 x 4096 (2^27 pixels)", TooManyPixels,
                 PngTooManyPixels),
