@@ -122,11 +122,15 @@ int IgnoreXError(Display*, XErrorEvent*) {
     return 0;
 }
 
-// Before the first switch: the screen and every CRTC that shows something.
+// Before a switch from the display's own mode: the screen and every CRTC
+// that shows something. Taken again at every such switch, so that a mode the
+// user chose meanwhile is the one put back; the watcher reads it only while
+// displaySwitched says a switch is in force.
 void SaveDisplayMode() {
-    if (savedDisplayValid.load() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
+    if (displaySwitched.load() || std::strcmp(SDL_GetCurrentVideoDriver(), "x11") != 0) {
         return;
     }
+    savedDisplayValid.store(false);
     Display* x = XOpenDisplay(nullptr);
     if (x == nullptr) {
         return;
