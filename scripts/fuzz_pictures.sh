@@ -27,6 +27,14 @@ mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
 # A copy of its own, so a rebuild meanwhile cannot change what a run executes.
 fuzzer=$work/fuzz_pictures.run
 cp "$build/fuzz_pictures" "$fuzzer"
+# JPEG kinds the tests' own encoder does not write, when ImageMagick is there.
+if command -v convert >/dev/null 2>&1; then
+  for kind in "progressive:-interlace Plane" "cmyk:-colorspace CMYK" \
+    "arithmetic:-define jpeg:arithmetic-coding=true" "subsampled:-sampling-factor 2x2"; do
+    # shellcheck disable=SC2086 # the options are words on purpose
+    convert "$work/seeds/bmp24.bmp" ${kind#*:} "$work/seeds/convert_${kind%%:*}.jpg" 2>/dev/null || true
+  done
+fi
 for kept in tests/platform/picture_regressions/*; do
   [[ -f $kept && $kept != *.md ]] && cp "$kept" "$work/seeds/"
 done
