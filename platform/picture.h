@@ -20,7 +20,7 @@ std::size_t PlatformCurrentDirectory(char* buffer, std::size_t capacity);
 // their own into the game's folder, so every backend opens them the same
 // guarded way (platform/checks/): only a regular file of at most 64 MB, read
 // whole; only BMP, PNG, JPEG and GIF, told apart by their signature; a header
-// checked before any pixel memory is taken: 1 to 32768 pixels on a side and
+// checked before any pixel memory is taken: 1 to 16384 pixels on a side and
 // at most 2^26 pixels in all.
 enum class PictureFailure : std::uint8_t {
     None,
@@ -30,11 +30,12 @@ enum class PictureFailure : std::uint8_t {
     Unreadable,
     UnknownFormat,
     NoPixels,      // a width or height below 1
-    TooLarge,      // more than 32768 pixels on a side
+    TooLarge,      // more than 16384 pixels on a side
     TooManyPixels, // more than 2^26 pixels in all
     Unsupported,   // a variant of its format the game does not read
     Damaged,       // inconsistent, truncated or failing to decode
     OutOfMemory,
+    PathTooLong, // the game's folder lies deeper than the system's paths reach
 };
 
 // A short lower-case phrase that completes "Cannot load the picture "x": ",

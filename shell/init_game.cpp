@@ -1,9 +1,13 @@
 #include "shell/init_game.h"
 
+#include <cstdio>
+
 #include "game/orbit.h"
 #include "graphics/frame_art.h"
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
+#include "platform/picture.h"
+#include "shell/gl_window.h"
 #include "sound/sound_effects.h"
 
 ImageSurface* const kPictureSurfaces[PictureCount] = {
@@ -19,6 +23,27 @@ ImageSurface* const kPictureSurfaces[PictureCount] = {
     &frameArt.gameOverSurface,
     &frameArt.completedSurface,
 };
+
+namespace {
+
+// A start that cannot go on says which file stopped it and why, in the
+// error box and on stderr, where the line stays when no box can be shown.
+void ReportStartFailure(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+    ShowErrorMessage(text);
+}
+
+bool StartFailed(const char* text) {
+    for (ImageSurface* surface : kPictureSurfaces) {
+        surface->Release();
+    }
+    frameArt.livesSurface.Release();
+    ReportStartFailure(text);
+    return false;
+}
+
+} // namespace
 
 bool InitGame(KeyTable* keys, std::uint32_t seed) {
     gameWorld.keys = keys;
@@ -37,12 +62,17 @@ bool InitGame(KeyTable* keys, std::uint32_t seed) {
 
     const ColorKey black{0, 0, 0};
     for (int picture = 0; picture < PictureCount; ++picture) {
-        if (!kPictureSurfaces[picture]->LoadFromFile(kPictureFiles[picture].fileName, black)) {
-            return false;
+        const char* fileName = kPictureFiles[picture].fileName;
+        PictureFailure failure = PictureFailure::None;
+        if (!kPictureSurfaces[picture]->LoadFromFile(fileName, black, &failure)) {
+            char text[256];
+            std::snprintf(text, sizeof text, "Cannot load the picture \"%s\": %s.", fileName,
+                          PictureFailureText(failure));
+            return StartFailed(text);
         }
     }
     if (!frameArt.livesSurface.CreateBlank()) {
-        return false;
+        return StartFailed("Cannot make the lives label: too large for the memory left.");
     }
 
     frameArt.titleSurface.CreateTexture(&frameArt.titleTexture);

@@ -11,5 +11,6 @@
 extern ImageSurface* const kPictureSurfaces[PictureCount];
 
 // False at the first picture (or the blank label surface) that cannot be
-// made; nothing after it is attempted. Needs the window's context current.
+// made; nothing after it is attempted, and the player is told which file and
+// why (error box and stderr). Needs the window's context current.
 bool InitGame(KeyTable* keys, std::uint32_t seed);

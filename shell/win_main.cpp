@@ -40,6 +40,7 @@ int RunWindowLoop(NativeModule* hInstance) {
         return -1;
     }
 
+    int exitCode = 0;
     isProgramLooping = true;
     createFullScreen = glWindow.isFullScreen != 0;
     while (isProgramLooping) {
@@ -50,6 +51,8 @@ int RunWindowLoop(NativeModule* hInstance) {
             break;
         }
         if (!InitGame(&keyTable, PlatformTickCount())) {
+            // A start that failed is not a success: the player was told why.
+            exitCode = kExitStartFailed;
             isProgramLooping = false;
         } else {
             PumpMessages(&glWindow);
@@ -58,5 +61,5 @@ int RunWindowLoop(NativeModule* hInstance) {
     }
 
     PlatformUnregisterWindowClass(windowClass.className, windowClass.hInstance);
-    return 0;
+    return exitCode;
 }

@@ -7,6 +7,9 @@
 // window by it.
 inline constexpr char kWindowTitle[] = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
 
+// The exit code when start-up cannot load what the game needs.
+constexpr int kExitStartFailed = 2;
+
 // Returns the exit code: -1 when the window class cannot be registered,
-// otherwise 0.
+// kExitStartFailed when a picture cannot be loaded, otherwise 0.
 int RunWindowLoop(NativeModule* hInstance);

@@ -45,6 +45,8 @@ FileFailure FailureOfOpen(int error) {
     case EISDIR:
     case ENXIO: // a socket, or a device with nothing behind it
         return FileFailure::NotRegularFile;
+    case ENAMETOOLONG:
+        return FileFailure::PathTooLong;
     default:
         return FileFailure::Unreadable;
     }

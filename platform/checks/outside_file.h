@@ -13,6 +13,7 @@ enum class FileFailure : std::uint8_t {
     NotRegularFile,
     TooLarge,
     Unreadable,
+    PathTooLong, // longer than the system's paths may be
 };
 
 struct FileBytes {

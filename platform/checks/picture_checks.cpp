@@ -336,6 +336,8 @@ PictureFailure ReadPictureFile(const char* path, const PictureLimits& limits, Fi
         return PictureFailure::NotRegularFile;
     case FileFailure::TooLarge:
         return PictureFailure::FileTooLarge;
+    case FileFailure::PathTooLong:
+        return PictureFailure::PathTooLong;
     case FileFailure::Unreadable:
         break;
     }
@@ -359,7 +361,7 @@ const char* PictureFailureText(PictureFailure failure) {
     case PictureFailure::NoPixels:
         return "less than one pixel wide or high";
     case PictureFailure::TooLarge:
-        return "larger than 32768 pixels on a side";
+        return "larger than 16384 pixels on a side";
     case PictureFailure::TooManyPixels:
         return "more than 67108864 pixels in all";
     case PictureFailure::Unsupported:
@@ -368,6 +370,8 @@ const char* PictureFailureText(PictureFailure failure) {
         return "damaged or truncated";
     case PictureFailure::OutOfMemory:
         return "too large for the memory left";
+    case PictureFailure::PathTooLong:
+        return "the path of the game's folder is too long for the system";
     }
     return "cannot be loaded";
 }

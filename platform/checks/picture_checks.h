@@ -17,10 +17,9 @@ struct PictureLimits {
 };
 
 // 2^26 pixels bound the memory: a valid 8192 x 8192 picture still loads and
-// is cut to the largest texture as before. The side may exceed the largest
-// texture of common drivers (16384), so that such a picture is cut, not
-// refused.
-constexpr PictureLimits kPictureLimits{32768, std::int64_t{1} << 26, std::size_t{64} << 20};
+// is cut to the largest texture as before. 16384 on a side is the largest
+// texture of common drivers.
+constexpr PictureLimits kPictureLimits{16384, std::int64_t{1} << 26, std::size_t{64} << 20};
 
 enum class PictureFormat : std::uint8_t { Bmp, Png, Jpeg, Gif };
 

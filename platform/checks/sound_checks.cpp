@@ -37,6 +37,7 @@ SoundFailure ReadSoundFile(const char* path, const SoundLimits& limits, FileByte
         return SoundFailure::NotRegularFile;
     case FileFailure::TooLarge:
         return SoundFailure::FileTooLarge;
+    case FileFailure::PathTooLong:
     case FileFailure::Unreadable:
         break;
     }

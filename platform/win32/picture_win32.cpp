@@ -34,9 +34,13 @@ IPicture* ToOle(const Picture* picture) {
 // OleLoadPicturePath takes URLs and UNC paths as gladly as file names; only
 // a path on a local drive ("C:\...") may reach it. Relative names are made
 // absolute first, since the moniker cannot resolve them.
-bool LocalAbsolutePath(const char* path, char (&full)[kPathCapacity]) {
+bool LocalAbsolutePath(const char* path, char (&full)[kPathCapacity], PictureFailure* reason) {
     const DWORD length = GetFullPathNameA(path, kPathCapacity, full, nullptr);
-    if (length == 0 || length >= kPathCapacity) {
+    if (length >= kPathCapacity) {
+        *reason = PictureFailure::PathTooLong;
+        return false;
+    }
+    if (length == 0) {
         return false;
     }
     return std::isalpha(static_cast<unsigned char>(full[0])) && full[1] == ':' &&
@@ -76,7 +80,7 @@ Picture* PictureLoadPath(const char* path, PictureFailure* failure) {
         return nullptr;
     }
     char full[kPathCapacity];
-    if (!LocalAbsolutePath(path, full)) {
+    if (!LocalAbsolutePath(path, full, &reason)) {
         return nullptr;
     }
     // The same files refused for the same reasons as on every backend

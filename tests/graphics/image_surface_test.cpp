@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "graphics/image_surface.h"
+#include "platform/picture.h"
 #include "platform/testing/gl_offscreen.h"
 #include "tests/support/test_files.h"
 
@@ -312,10 +313,28 @@ TEST_F(SurfaceTest, LongCurrentDirectoryStillLoads) {
     EXPECT_EQ(surface.width, 4);
 }
 
+// A picture wider than the driver's largest texture keeps its bottom-left
+// part. Pictures are at most 16384 pixels on a side, so on a driver whose
+// textures reach that far every picture fits whole, and one pixel more is
+// refused before any pixel memory is taken.
 TEST_F(SurfaceTest, PictureWiderThanTheMaximumKeepsItsBottomLeftPart) {
     GLint max = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
     ASSERT_GT(max, 0);
+    constexpr int kWidest = 16384;
+    if (max >= kWidest) {
+        ASSERT_TRUE(WriteBmp("widest.bmp", kWidest, 2, [](int x, int) {
+            return PixelRgb{static_cast<std::uint8_t>(1 + x % 200), 0, 0};
+        }));
+        ASSERT_TRUE(surface.LoadFromFile("widest.bmp", kBlackKey));
+        EXPECT_EQ(surface.width, kWidest);
+        EXPECT_EQ(TexelAt(surface, kWidest - 1, 0), (Pixel{1 + (kWidest - 1) % 200, 0, 0, 255}));
+        ASSERT_TRUE(WriteBmp("wider.bmp", kWidest + 1, 2, PixelRgb{9, 0, 0}));
+        PictureFailure failure = PictureFailure::None;
+        EXPECT_FALSE(surface.LoadFromFile("wider.bmp", kBlackKey, &failure));
+        EXPECT_EQ(failure, PictureFailure::TooLarge);
+        return;
+    }
     const int wide = max + 3;
     // The last columns and the top row carry a mark that must not appear.
     ASSERT_TRUE(WriteBmp("wide.bmp", wide, 2, [&](int x, int y) {

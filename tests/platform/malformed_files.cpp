@@ -393,7 +393,7 @@ Bytes PngZeroHeight() {
     return PngOfSize(16, 0);
 }
 Bytes PngTooManyPixels() {
-    return PngOfSize(32768, 4096, 1, 0);
+    return PngOfSize(16384, 8192, 1, 0);
 }
 Bytes PngBadDepth() {
     return PngOfSize(16, 16, 4, 2);
@@ -626,7 +626,7 @@ const std::vector<MalformedFile>& MalformedFiles() {
                 Png48HugeChunk),
         PICTURE("png_65535.png", "68-byte PNG claiming 65535 x 65535", TooLarge, Png65535),
         PICTURE("png_zero_height.png", "PNG 0 pixels high", NoPixels, PngZeroHeight),
-        PICTURE("png_too_many_pixels.png", "PNG of 32768 x 4096 (2^27 pixels)", TooManyPixels,
+        PICTURE("png_too_many_pixels.png", "PNG of 16384 x 8192 (2^27 pixels)", TooManyPixels,
                 PngTooManyPixels),
         PICTURE("png_bad_depth.png", "PNG of RGB at 4 bits", Damaged, PngBadDepth),
         PICTURE("png_truncated.png", "PNG cut inside its IDAT", Damaged, PngTruncatedInIdat),

@@ -75,12 +75,12 @@ TEST(PictureSize, BoundsEachSideAndThePixelCount) {
     const Case cases[] = {
         {1, 1, PictureFailure::None},
         {8192, 8192, PictureFailure::None},
-        {32768, 2048, PictureFailure::None}, // exactly 2^26
-        {2048, 32768, PictureFailure::None},
-        {32768, 2049, PictureFailure::TooManyPixels},
+        {16384, 4096, PictureFailure::None}, // exactly 2^26
+        {4096, 16384, PictureFailure::None},
+        {16384, 4097, PictureFailure::TooManyPixels},
         {8193, 8192, PictureFailure::TooManyPixels},
-        {32769, 1, PictureFailure::TooLarge},
-        {1, 32769, PictureFailure::TooLarge},
+        {16385, 1, PictureFailure::TooLarge},
+        {1, 16385, PictureFailure::TooLarge},
         {65535, 65535, PictureFailure::TooLarge},
         {0, 5, PictureFailure::NoPixels},
         {5, 0, PictureFailure::NoPixels},

@@ -305,15 +305,22 @@ TEST_F(GameEndToEnd, TerminationInFullScreenClosesAndGivesTheDisplayBack) {
     EXPECT_EQ(height, 768);
 }
 
-TEST_F(GameEndToEnd, MissingPictureEndsWithZeroBeforeAnyFrame) {
+// A missing picture ends the start before any frame, saying which file and
+// why in the error box and on stderr, with status 2: not a window that
+// flashes and goes.
+TEST_F(GameEndToEnd, MissingPictureIsToldAndEndsWithTwoBeforeAnyFrame) {
     ASSERT_TRUE(WriteFixturePictures(dir, kPictureFiles[CompletedPicture].fileName));
     ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(),
                            {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
-    EXPECT_EQ(ExitCode(), 0);
-    EXPECT_EQ(game.Stderr(), "");
-    // The screen never showed a frame: still the server's black.
-    const Screenshot shot = x.Shoot(0, 0, 640, 480);
-    EXPECT_EQ(shot.Count(kClear, 0, 0, 640, 480), 0);
+    Window box = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (box = x.FindWindow("Error")) != 0 || game.HasExited(); }));
+    ASSERT_NE(box, 0u) << game.Stderr();
+    // The screen never showed a frame: not one pixel of the clear colour.
+    const Screenshot shot = x.Shoot(0, 0, 1024, 768);
+    EXPECT_EQ(shot.Count(kClear, 0, 0, 1024, 768), 0);
+    ASSERT_EQ(x.Xdotool({"key", "--window", std::to_string(box), "Return"}), 0);
+    EXPECT_EQ(ExitCode(), 2);
+    EXPECT_EQ(game.Stderr(), "Cannot load the picture \"gamecompleted.bmp\": no such file.\n");
 }
 
 TEST_F(GameEndToEnd, NoDisplayGivesBothMessagesOnStandardErrorAnd255) {

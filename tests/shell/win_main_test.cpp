@@ -9,6 +9,7 @@
 #include "game/outcalls.h"
 #include "platform/null/window_null.h"
 #include "shell/gl_window.h"
+#include "shell/init_game.h"
 #include "shell/win_main.h"
 #include "shell/window_proc.h"
 #include "tests/shell/fixture_files.h"
@@ -120,15 +121,45 @@ TEST_F(WinMainTest, WindowedCycleCreatesShowsAndClosesWithZero) {
     EXPECT_EQ(gameWorld.state, TitleScreen);
 }
 
-TEST_F(WinMainTest, MissingPictureEndsBeforeAnyFrameWithoutMessage) {
-    ASSERT_EQ(unlink(kPictureFiles[CompletedPicture].fileName), 0);
-    scripted.scripts = {{kPaint, kClose}};
-    EXPECT_EQ(Run(), 0);
-    EXPECT_TRUE(Messages().empty());
-    EXPECT_EQ(CountCalls("ShowWindow"), 1);
-    EXPECT_EQ(CountCalls("SwapBuffers"), 0);
-    EXPECT_EQ(CountCalls("DestroyWindow"), 1);
-    EXPECT_EQ(scripted.liveContexts, 0);
+// A picture that cannot be loaded ends the start before any frame, with the
+// file and the reason in the error box and exit status 2; nothing after it
+// is loaded.
+TEST_F(WinMainTest, UnloadablePictureEndsBeforeAnyFrameSayingWhichAndWhy) {
+    struct Case {
+        const char* name;
+        PictureId picture;
+        const char* contents; // null: the file is missing
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Missing", CompletedPicture, nullptr,
+         "Error: Cannot load the picture \"gamecompleted.bmp\": no such file."},
+        {"NotAPicture", FishPicture, "not a picture at all\n",
+         "Error: Cannot load the picture \"fish.bmp\": not a BMP, PNG, JPEG or GIF file."},
+        {"Empty", TitlePicture, "",
+         "Error: Cannot load the picture \"titlescreen.bmp\": not a BMP, PNG, JPEG or GIF file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetScriptedWindowLayer();
+        ASSERT_TRUE(WriteFixturePictures("."));
+        const char* file = kPictureFiles[c.picture].fileName;
+        if (c.contents == nullptr) {
+            ASSERT_EQ(unlink(file), 0);
+        } else {
+            ASSERT_TRUE(WriteBytes(file, c.contents));
+        }
+        scripted.scripts = {{kPaint, kClose}};
+        EXPECT_EQ(Run(), 2);
+        EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(CountCalls("ShowWindow"), 1);
+        EXPECT_EQ(CountCalls("SwapBuffers"), 0);
+        EXPECT_EQ(CountCalls("DestroyWindow"), 1);
+        EXPECT_EQ(scripted.liveContexts, 0);
+        for (const ImageSurface* surface : kPictureSurfaces) {
+            EXPECT_EQ(surface->pixels, nullptr) << "given back";
+        }
+    }
 }
 
 TEST_F(WinMainTest, ToggleRebuildsInTheOtherModeAndBack) {

@@ -228,7 +228,10 @@ TEST_F(WineEndToEnd, WithNoDisplayTheCreationFailureIsReported) {
         << game.Stderr();
 }
 
-TEST_F(WineEndToEnd, MissingOrMalformedPictureEndsWithZeroBeforeAnyFrame) {
+// A missing or malformed picture ends the start before any frame, saying
+// which file and why in the error box and on stderr, with status 2, as on
+// Linux: the same checks refuse the same files before OLE sees them.
+TEST_F(WineEndToEnd, MissingOrMalformedPictureIsToldAndEndsWithTwo) {
     // A header claiming 30000 x 30000 pixels over four bytes of them.
     std::string huge(58, '\0');
     huge[0] = 'B';
@@ -244,7 +247,9 @@ TEST_F(WineEndToEnd, MissingOrMalformedPictureEndsWithZeroBeforeAnyFrame) {
     const struct {
         const char* name;
         const std::string* replacement; // null: the file is missing
-    } cases[] = {{"gamecompleted.bmp", nullptr}, {"enemy_kraken.bmp", &huge}};
+        const char* reason;
+    } cases[] = {{"gamecompleted.bmp", nullptr, "no such file"},
+                 {"enemy_kraken.bmp", &huge, "larger than 16384 pixels on a side"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFixturePictures(dir, c.name));
@@ -253,12 +258,21 @@ TEST_F(WineEndToEnd, MissingOrMalformedPictureEndsWithZeroBeforeAnyFrame) {
             out << *c.replacement;
         }
         ASSERT_TRUE(StartGame(x.display()));
-        EXPECT_EQ(ExitCode(), 0);
-        EXPECT_EQ(game.Stderr(), "");
+        Window box = 0;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (box = x.FindWindow("Error")) != 0 || game.HasExited(); }));
+        ASSERT_NE(box, 0u) << game.Stderr();
         // No frame ever showed: not one pixel of the clear colour.
         int width = 0, height = 0;
         x.RootSize(&width, &height);
         EXPECT_EQ(x.Shoot(0, 0, width, height).Count(kClear, 0, 0, width, height), 0);
+        x.Xdotool({"mousemove", "1", "1"});
+        ASSERT_EQ(x.Xdotool({"key", "Return"}), 0);
+        EXPECT_EQ(ExitCode(), 2);
+        EXPECT_NE(game.Stderr().find(std::string("Cannot load the picture \"") + c.name +
+                                     "\": " + c.reason + "."),
+                  std::string::npos)
+            << game.Stderr();
         RemoveDir(dir);
         dir = MakeTempDir("wine_e2e");
         ASSERT_FALSE(dir.empty());

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -367,9 +368,11 @@ bool GameProcess::HasExited() {
         return true;
     }
     int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    rusage usage{};
+    if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
         exited_ = true;
         code_ = ExitCodeOf(status);
+        peakKb_ = usage.ru_maxrss;
     }
     return exited_;
 }

@@ -88,6 +88,8 @@ class GameProcess {
     // 128 + signal.
     bool WaitExit(int* code, double seconds = 60.0);
     pid_t pid() const { return pid_; }
+    // The most resident memory it ever held, in KB; 0 until it has ended.
+    long PeakKb() const { return peakKb_; }
     void Signal(int signal) const;
     std::string Stderr() const;
 
@@ -95,5 +97,6 @@ class GameProcess {
     pid_t pid_ = -1;
     bool exited_ = false;
     int code_ = -1;
+    long peakKb_ = 0;
     std::string dir_;
 };
