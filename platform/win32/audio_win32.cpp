@@ -1,5 +1,6 @@
 // Sound on waveOut: one output handle per effect, opened in the WAV file's
-// own PCM format with the whole file in one prepared buffer. Playing again
+// own PCM format (8 or 16 bits, as the checks allow) with the whole file in
+// one prepared buffer. Playing again
 // resets that handle - cutting the old run off - and writes the buffer anew;
 // the other handles keep sounding.
 #ifndef WIN32_LEAN_AND_MEAN
@@ -18,13 +19,12 @@
 #include <cstring>
 
 #include "platform/audio.h"
+#include "platform/checks/outside_file.h"
+#include "platform/checks/sound_checks.h"
 
 namespace {
 
 constexpr int kStreamSlots = 8;
-// Far more than any effect of ours; keeps a broken header from asking for
-// gigabytes.
-constexpr std::uint32_t kMaxDataBytes = 64u << 20;
 
 struct Stream {
     HWAVEOUT handle;
@@ -40,80 +40,31 @@ struct AudioState {
 
 AudioState audio;
 
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t Le16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
-}
-
-// Reads a RIFF WAVE file of 16-bit PCM: its format and its samples (the
-// caller frees them). False for anything else.
+// Reads a sound file the checks every backend shares let through (PCM, 8 or
+// 16 bits, 1 or 2 channels, 8000 to 96000 Hz, every sample inside the file,
+// bounded in size): its format and its samples (the caller frees them).
+// False for anything else, which leaves the effect silent.
 bool ReadPcmWav(const char* fileName, WAVEFORMATEX* format, char** samples, std::uint32_t* bytes) {
-    std::FILE* file = std::fopen(fileName, "rb");
-    if (file == nullptr) {
-        return false;
+    FileBytes file{nullptr, 0};
+    WavLayout layout{};
+    bool ok = ReadSoundFile(fileName, kSoundLimits, &file) == SoundFailure::None &&
+              CheckWavBytes(file.data, file.size, kSoundLimits, &layout) == SoundFailure::None;
+    char* data = ok ? static_cast<char*>(std::malloc(layout.dataBytes)) : nullptr;
+    ok = ok && data != nullptr;
+    if (ok) {
+        std::memcpy(data, file.data + layout.dataOffset, layout.dataBytes);
+        *format = WAVEFORMATEX{};
+        format->wFormatTag = WAVE_FORMAT_PCM;
+        format->nChannels = static_cast<WORD>(layout.channels);
+        format->nSamplesPerSec = layout.sampleRate;
+        format->wBitsPerSample = static_cast<WORD>(layout.bitsPerSample);
+        format->nBlockAlign = static_cast<WORD>(layout.channels * layout.bitsPerSample / 8);
+        format->nAvgBytesPerSec = format->nSamplesPerSec * format->nBlockAlign;
+        *samples = data;
+        *bytes = static_cast<std::uint32_t>(layout.dataBytes);
     }
-    unsigned char riff[12];
-    bool haveFormat = false;
-    bool ok = std::fread(riff, 1, sizeof riff, file) == sizeof riff &&
-              std::memcmp(riff, "RIFF", 4) == 0 && std::memcmp(riff + 8, "WAVE", 4) == 0;
-    while (ok) {
-        unsigned char chunk[8];
-        if (std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk) {
-            ok = false;
-            break;
-        }
-        const std::uint32_t size = Le32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0 && size >= 16 && size <= 64) {
-            unsigned char fmt[64];
-            ok = std::fread(fmt, 1, size, file) == size;
-            const std::uint16_t tag = Le16(fmt);
-            const std::uint16_t channels = Le16(fmt + 2);
-            const std::uint16_t bits = Le16(fmt + 14);
-            // WAVE_FORMAT_EXTENSIBLE (0xFFFE) of plain PCM is read as PCM.
-            ok = ok && (tag == WAVE_FORMAT_PCM || tag == 0xFFFE) && bits == 16 &&
-                 (channels == 1 || channels == 2) && Le32(fmt + 4) > 0;
-            if (ok) {
-                *format = WAVEFORMATEX{};
-                format->wFormatTag = WAVE_FORMAT_PCM;
-                format->nChannels = channels;
-                format->nSamplesPerSec = Le32(fmt + 4);
-                format->wBitsPerSample = 16;
-                format->nBlockAlign = static_cast<WORD>(channels * 2);
-                format->nAvgBytesPerSec = format->nSamplesPerSec * format->nBlockAlign;
-                haveFormat = true;
-            }
-            if (ok && (size & 1u) != 0) {
-                ok = std::fseek(file, 1, SEEK_CUR) == 0;
-            }
-        } else if (std::memcmp(chunk, "data", 4) == 0 && haveFormat) {
-            // Whole frames only; a file cut short plays what it has.
-            std::uint32_t wanted = size > kMaxDataBytes ? kMaxDataBytes : size;
-            char* data = static_cast<char*>(std::malloc(wanted > 0 ? wanted : 1));
-            if (data == nullptr) {
-                ok = false;
-                break;
-            }
-            std::uint32_t got = static_cast<std::uint32_t>(std::fread(data, 1, wanted, file));
-            got -= got % format->nBlockAlign;
-            if (got == 0) {
-                std::free(data);
-                ok = false;
-                break;
-            }
-            *samples = data;
-            *bytes = got;
-            std::fclose(file);
-            return true;
-        } else {
-            ok = std::fseek(file, static_cast<long>(size + (size & 1u)), SEEK_CUR) == 0;
-        }
-    }
-    std::fclose(file);
-    return false;
+    ReleaseFileBytes(&file);
+    return ok;
 }
 
 // Handle = slot + 1, so that 0 stays the handle of no stream.

@@ -215,9 +215,9 @@ TEST_F(PictureFiles, ImageMagickPicturesOfEveryJpegKind) {
 }
 
 TEST_F(PictureFiles, TallestPictureRendersEveryRowInPlace) {
-    // 20000 rows at 1:1: the source row of each destination row is exact at
-    // sizes far beyond what the screen pictures use.
-    const int height = 20000;
+    // The most rows a picture may have, at 1:1: the source row of each
+    // destination row is exact at sizes far beyond what the screens use.
+    const int height = 16384;
     const SampleImage image = MakeImage(3, height, [](int x, int y) {
         const int i = y % 251;
         return SampleRgb{static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(x),
