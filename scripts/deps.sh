@@ -5,7 +5,7 @@
 set -euo pipefail
 
 build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
-  libsdl2-mixer-dev libpng-dev libjpeg62-turbo-dev libgif-dev libx11-dev libxrandr-dev
+  libpng-dev libjpeg62-turbo-dev libgif-dev libx11-dev libxrandr-dev
   libfreetype-dev libfontconfig1-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   fonts-liberation2 fonts-dejavu-core zlib1g-dev)
 package_packages=(dpkg-dev file)

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     Stage("window_and_gl");
-    PinLoadedLibraries(); // once more: what a pass over the loaded libraries costs
+    PinLoadedLibraries(0); // once more: what a pass over every loaded library costs
     Stage("pin_pass");
     gameWorld.keys = &keys;
     SetUpPlayfieldState();

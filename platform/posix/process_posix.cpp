@@ -8,7 +8,16 @@
 
 namespace {
 
-int PinModule(dl_phdr_info* info, std::size_t, void*) {
+struct PinPass {
+    int skip;
+    int seen;
+};
+
+int PinModule(dl_phdr_info* info, std::size_t, void* data) {
+    auto* pass = static_cast<PinPass*>(data);
+    if (pass->seen++ < pass->skip) {
+        return 0;
+    }
     if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
         // Only takes another reference on a library that is loaded already.
         dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
@@ -16,10 +25,22 @@ int PinModule(dl_phdr_info* info, std::size_t, void*) {
     return 0;
 }
 
+int CountModule(dl_phdr_info*, std::size_t, void* data) {
+    ++*static_cast<int*>(data);
+    return 0;
+}
+
 } // namespace
 
-void PinLoadedLibraries() {
-    dl_iterate_phdr(PinModule, nullptr);
+int CountLoadedLibraries() {
+    int count = 0;
+    dl_iterate_phdr(CountModule, &count);
+    return count;
+}
+
+void PinLoadedLibraries(int skip) {
+    PinPass pass{skip, 0};
+    dl_iterate_phdr(PinModule, &pass);
 }
 
 void SetProcessEnvironment(const char* name, const char* value) {

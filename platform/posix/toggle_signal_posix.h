@@ -25,8 +25,9 @@ struct SignalHandlers {
 void BlockWatchedSignals();
 
 // Starts the watcher with these handlers (any may be null: an end request
-// without onQuit ends the process at once). Call it before any other thread
-// is started. Harmless when already watching.
+// without onQuit ends the process at once). The signals must be blocked in
+// every thread by then (BlockWatchedSignals from main's first instruction).
+// Harmless when already watching.
 bool StartSignalWatch(const SignalHandlers& handlers);
 // Stops the watcher; end requests then act as the system's default again.
 void StopSignalWatch();

@@ -1,17 +1,17 @@
-// The audio layer on SDL2_mixer. A stream is a chunk decoded whole at open,
-// bound to a mixer channel of its own: playing it again on that channel cuts
-// the old run off and starts from the first sample, while every other stream
-// keeps sounding on its own channel. Sound files are outside input: each is
-// read whole and checked (platform/checks/) before the mixer is handed a
+// The audio layer on SDL's own audio device, with a small mixer of ours:
+// every effect is converted once, at open, to the device's 16-bit stereo
+// and kept whole; each has a channel of its own whose position playing it
+// again puts back to the first sample, while the others keep sounding. The
+// channels are added with saturation. Sound files are outside input: each
+// is read whole and checked (platform/checks/) before SDL parses a
 // canonical copy of just the checked samples, from memory.
 #include "platform/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+#include <cstring>
 
 #include "platform/checks/outside_file.h"
 #include "platform/checks/sound_checks.h"
-
 #include "platform/posix/process_posix.h"
 
 namespace {
@@ -21,10 +21,19 @@ constexpr int kDeviceChannels = 2;
 // About 23 ms at 44100 Hz: short enough that a shot is heard with its frame.
 constexpr int kDeviceBufferFrames = 1024;
 
+struct Channel {
+    std::int16_t* samples; // stereo frames at the device's rate
+    std::uint32_t frames;
+    std::uint32_t position; // the next frame to play
+    std::uint8_t playing;
+};
+
 struct AudioState {
+    SDL_AudioDeviceID device;
+    int frequency;
     std::uint8_t deviceOpen;
     std::uint8_t streamUsed[kStreamSlots];
-    Mix_Chunk* chunks[kStreamSlots];
+    Channel channels[kStreamSlots]; // read by the audio thread under the device lock
 };
 
 AudioState audio;
@@ -38,16 +47,31 @@ struct QuietStderr {
     ~QuietStderr() { RestoreStderr(saved); }
 };
 
-bool OpenMixer(int frequency) {
-    const QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return false;
+// On SDL's audio thread: the playing channels added into the device's
+// buffer, clamped to 16 bits.
+void MixChannels(void*, Uint8* stream, int length) {
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const int frames = length / static_cast<int>(sizeof(std::int16_t) * kDeviceChannels);
+    for (int f = 0; f < frames; ++f) {
+        std::int32_t left = 0;
+        std::int32_t right = 0;
+        for (Channel& c : audio.channels) {
+            if (!c.playing) {
+                continue;
+            }
+            left += c.samples[2 * c.position];
+            right += c.samples[2 * c.position + 1];
+            if (++c.position == c.frames) {
+                c.playing = 0;
+            }
+        }
+        out[2 * f] = static_cast<std::int16_t>(left > 32767    ? 32767
+                                               : left < -32768 ? -32768
+                                                               : left);
+        out[2 * f + 1] = static_cast<std::int16_t>(right > 32767    ? 32767
+                                                   : right < -32768 ? -32768
+                                                                    : right);
     }
-    if (Mix_OpenAudio(frequency, AUDIO_S16SYS, kDeviceChannels, kDeviceBufferFrames) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    return true;
 }
 
 // Handle = slot + 1, so that 0 stays the handle of no stream.
@@ -59,30 +83,61 @@ int SlotOfHandle(std::uint32_t stream) {
     return audio.streamUsed[slot] ? slot : -1;
 }
 
-// Null for anything the checks refuse, so the effect stays silent as for a
-// missing file.
-Mix_Chunk* LoadCheckedWav(const char* fileName) {
+// The checked samples in the device's format, or false for anything the
+// checks refuse, so that the effect stays silent as for a missing file.
+bool LoadCheckedWav(const char* fileName, Channel* channel) {
     FileBytes file{nullptr, 0};
     if (ReadSoundFile(fileName, kSoundLimits, &file) != SoundFailure::None) {
-        return nullptr;
+        return false;
     }
     WavLayout layout{};
     FileBytes wav{nullptr, 0};
-    const bool ok =
+    const bool checked =
         CheckWavBytes(file.data, file.size, kSoundLimits, &layout) == SoundFailure::None &&
         MakeCheckedWav(file.data, layout, &wav);
     ReleaseFileBytes(&file);
-    if (!ok) {
-        return nullptr;
+    if (!checked) {
+        return false;
     }
-    Mix_Chunk* chunk = nullptr;
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 bytes = 0;
     SDL_RWops* source = SDL_RWFromConstMem(wav.data, static_cast<int>(wav.size));
-    if (source != nullptr) {
-        // The mixer converts the samples into a buffer of its own and closes the source.
-        chunk = Mix_LoadWAV_RW(source, 1);
-    }
+    const bool parsed =
+        source != nullptr && SDL_LoadWAV_RW(source, 1, &spec, &samples, &bytes) != nullptr;
     ReleaseFileBytes(&wav);
-    return chunk;
+    if (!parsed) {
+        return false;
+    }
+    SDL_AudioCVT convert{};
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+                          kDeviceChannels, audio.frequency) < 0) {
+        SDL_FreeWAV(samples);
+        return false;
+    }
+    // At most a minute of sound (the checks), so the sizes stay small.
+    convert.len = static_cast<int>(bytes);
+    convert.buf = static_cast<Uint8*>(
+        SDL_malloc(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(convert.len_mult)));
+    if (convert.buf == nullptr) {
+        SDL_FreeWAV(samples);
+        return false;
+    }
+    std::memcpy(convert.buf, samples, bytes);
+    SDL_FreeWAV(samples);
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+        SDL_free(convert.buf);
+        return false;
+    }
+    const int converted = convert.needed ? convert.len_cvt : convert.len;
+    const auto frames = static_cast<std::uint32_t>(
+        converted / static_cast<int>(sizeof(std::int16_t) * kDeviceChannels));
+    if (frames == 0) {
+        SDL_free(convert.buf);
+        return false;
+    }
+    *channel = Channel{reinterpret_cast<std::int16_t*>(convert.buf), frames, 0, 0};
+    return true;
 }
 
 } // namespace
@@ -91,11 +146,26 @@ bool AudioOpenDevice(int frequency) {
     if (audio.deviceOpen) {
         return true;
     }
-    if (!OpenMixer(frequency)) {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return false;
     }
-    Mix_AllocateChannels(kStreamSlots);
+    SDL_AudioSpec wanted{};
+    wanted.freq = frequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = kDeviceChannels;
+    wanted.samples = kDeviceBufferFrames;
+    wanted.callback = MixChannels;
+    SDL_AudioSpec got{};
+    // No change allowed: SDL converts from exactly this format to the device's.
+    audio.device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
+    if (audio.device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    audio.frequency = frequency;
     audio.deviceOpen = 1;
+    SDL_PauseAudioDevice(audio.device, 0);
     return true;
 }
 
@@ -110,11 +180,13 @@ std::uint32_t AudioOpenStream(const char* fileName) {
     if (slot == kStreamSlots) {
         return 0;
     }
-    Mix_Chunk* chunk = LoadCheckedWav(fileName);
-    if (chunk == nullptr) {
+    Channel channel{};
+    if (!LoadCheckedWav(fileName, &channel)) {
         return 0;
     }
-    audio.chunks[slot] = chunk;
+    SDL_LockAudioDevice(audio.device);
+    audio.channels[slot] = channel;
+    SDL_UnlockAudioDevice(audio.device);
     audio.streamUsed[slot] = 1;
     return static_cast<std::uint32_t>(slot + 1);
 }
@@ -124,7 +196,10 @@ void AudioPlayFromStart(std::uint32_t stream) {
     if (slot < 0) {
         return;
     }
-    Mix_PlayChannel(slot, audio.chunks[slot], 0);
+    SDL_LockAudioDevice(audio.device);
+    audio.channels[slot].position = 0;
+    audio.channels[slot].playing = 1;
+    SDL_UnlockAudioDevice(audio.device);
 }
 
 void AudioCloseStream(std::uint32_t stream) {
@@ -132,10 +207,12 @@ void AudioCloseStream(std::uint32_t stream) {
     if (slot < 0) {
         return;
     }
-    // The mixer must let go of the samples before they are freed.
-    Mix_HaltChannel(slot);
-    Mix_FreeChunk(audio.chunks[slot]);
-    audio.chunks[slot] = nullptr;
+    // The audio thread must let go of the samples before they are freed.
+    SDL_LockAudioDevice(audio.device);
+    std::int16_t* samples = audio.channels[slot].samples;
+    audio.channels[slot] = Channel{};
+    SDL_UnlockAudioDevice(audio.device);
+    SDL_free(samples);
     audio.streamUsed[slot] = 0;
 }
 
@@ -146,7 +223,8 @@ void AudioCloseDevice() {
     for (int slot = 0; slot < kStreamSlots; ++slot) {
         AudioCloseStream(static_cast<std::uint32_t>(slot + 1));
     }
-    Mix_CloseAudio();
+    SDL_CloseAudioDevice(audio.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audio.device = 0;
     audio.deviceOpen = 0;
 }

@@ -412,14 +412,18 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
     }
 }
 
-// The GL driver behind libGL is loaded with the first context and unloaded
-// when the display closes. Keeping it mapped to the end costs nothing and
-// lets the leak checker name the caches the driver keeps for itself.
+// How many libraries the program was linked with: those stay loaded anyway.
+int librariesAtStart = 0;
+
+// The display and GL driver libraries SDL loads are unloaded again when the
+// display closes. Keeping them mapped to the end costs nothing and lets the
+// leak checker name the caches they keep for themselves; only those loaded
+// after start-up need the extra reference.
 void PinGlDriver() {
     static bool pinned = false;
     if (!pinned) {
         pinned = true;
-        PinLoadedLibraries();
+        PinLoadedLibraries(librariesAtStart);
     }
 }
 
@@ -429,10 +433,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     if (ws.registered || record.className == nullptr || record.procedure == nullptr) {
         return false;
     }
-    // Before SDL starts any thread, so that only the watcher takes the signals.
-    if (!StartSignalWatch(SignalHandlers{PushToggleEvent, RequestQuit, RestoreSavedDisplayMode})) {
-        return false;
-    }
+    librariesAtStart = CountLoadedLibraries();
     // SDL reads the window's X11 class from here.
     SetProcessEnvironment("SDL_VIDEO_X11_WMCLASS", record.className);
     // The watcher owns SIGINT and SIGTERM; SDL's handlers would never run.
@@ -446,7 +447,6 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     const int videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO);
     RestoreStderr(savedStderr);
     if (videoStarted != 0) {
-        StopSignalWatch();
         return false;
     }
     // With no display SDL quietly picks a driver nobody can see.
@@ -454,12 +454,22 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     if (driver == nullptr ||
         (std::strcmp(driver, "x11") != 0 && std::strcmp(driver, "wayland") != 0)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        StopSignalWatch();
+        return false;
+    }
+    // main() blocks the watched signals in every thread from its first
+    // instruction, so the watcher can wait until the video system is up:
+    // start-up until then runs on one thread (glibc locks stdio on every
+    // call once a second thread exists, and X11 reads its tables with it).
+    // The toggle's event type first: a SIGUSR1 that waited for the watcher
+    // is then not lost.
+    const std::uint32_t type = SDL_RegisterEvents(1);
+    toggleEvent.store(type == static_cast<std::uint32_t>(-1) ? 0 : type);
+    if (!StartSignalWatch(SignalHandlers{PushToggleEvent, RequestQuit, RestoreSavedDisplayMode})) {
+        toggleEvent.store(0);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     SDL_StopTextInput();
-    const std::uint32_t type = SDL_RegisterEvents(1);
-    toggleEvent.store(type == static_cast<std::uint32_t>(-1) ? 0 : type);
     ws.windowClass = record;
     ws.nextFormat = {true, 32, 16};
     ws.registered = 1;
