@@ -171,9 +171,9 @@ TEST_F(DebianPackage, DependsOnTheRuntimeLibrariesThatAreRealPackages) {
     // switching among them), libGL that SDL loads for its window, and the
     // font the lives label asks for.
     for (const char* needed :
-         {"libc6", "libstdc++6", "libsdl2-2.0-0", "libpng16-16",
-          "libjpeg62-turbo", "libgif7", "libx11-6", "libxrandr2", "libfreetype6", "libfontconfig1",
-          "libglu1-mesa", "libgl1", "fonts-liberation2"}) {
+         {"libc6", "libstdc++6", "libsdl2-2.0-0", "libpng16-16", "libjpeg62-turbo", "libgif7",
+          "libx11-6", "libxrandr2", "libfreetype6", "libfontconfig1", "libglu1-mesa", "libgl1",
+          "fonts-liberation2"}) {
         EXPECT_EQ(all.count(needed), 1u) << needed << " missing from " << fields["Depends"];
     }
     for (const std::string& name : all) {
