@@ -133,44 +133,59 @@ bool ImageSurface::LoadFromFile(const char* path, ColorKey colorKey, PictureFail
     imageHeight = height = MulDivRound(hmHeight, CanvasPixelsPerInchY(memoryDC), kHimetricPerInch);
     FitTextureSize();
 
-    std::uint8_t* pictureBits = nullptr;
-    CanvasBitmap* pictureBitmap =
-        CanvasCreateBitmap32(memoryDC, imageWidth, imageHeight, &pictureBits);
-    if (pictureBitmap == nullptr) {
+    bitmap = CanvasCreateBitmap32(memoryDC, width, height, &pixels);
+    if (bitmap == nullptr) {
         CanvasDeleteDC(memoryDC);
         PictureRelease(picture);
         *this = ImageSurface{};
         return false;
+    }
+    // A picture whose sides are already the texture's (every picture of the
+    // game's own) is rendered straight into the texture's memory and turned
+    // into RGBA there; any other goes through a bitmap of its own size.
+    const bool fits = width == imageWidth && height == imageHeight;
+    std::uint8_t* pictureBits = pixels;
+    CanvasBitmap* pictureBitmap = bitmap;
+    if (!fits) {
+        pictureBitmap = CanvasCreateBitmap32(memoryDC, imageWidth, imageHeight, &pictureBits);
+        if (pictureBitmap == nullptr) {
+            CanvasDeleteBitmap(bitmap);
+            CanvasDeleteDC(memoryDC);
+            PictureRelease(picture);
+            *this = ImageSurface{};
+            return false;
+        }
     }
     CanvasSelectBitmap(memoryDC, pictureBitmap);
     // From the upper edge with a negative height: upright, top row at y 0.
     PictureRender(picture, memoryDC, 0, 0, imageWidth, imageHeight, 0, hmHeight, hmWidth,
                   -hmHeight);
-
-    bitmap = CanvasCreateBitmap32(memoryDC, width, height, &pixels);
-    if (bitmap == nullptr) {
+    if (fits) {
+        // The texture's bitmap stays out of every context, as CreateBlank's.
         CanvasSelectBitmap(memoryDC, nullptr);
-        CanvasDeleteBitmap(pictureBitmap);
-        CanvasDeleteDC(memoryDC);
-        PictureRelease(picture);
-        *this = ImageSurface{};
-        return false;
     }
 
     // A picture larger than the biggest texture keeps its bottom-left part.
     const std::int32_t rows = imageHeight < height ? imageHeight : height;
     const std::int32_t columns = imageWidth < width ? imageWidth : width;
+    const bool keyable = colorKey.red >= 0 && colorKey.red <= 255 && colorKey.green >= 0 &&
+                         colorKey.green <= 255 && colorKey.blue >= 0 && colorKey.blue <= 255;
+    const std::uint32_t keyWord = keyable ? static_cast<std::uint32_t>(colorKey.red) |
+                                                static_cast<std::uint32_t>(colorKey.green) << 8 |
+                                                static_cast<std::uint32_t>(colorKey.blue) << 16
+                                          : 0xFFFFFFFFu; // matches no colour
     for (std::int32_t r = 0; r < rows; ++r) {
         const std::uint8_t* source = pictureBits + static_cast<std::size_t>(r) * imageWidth * 4u;
         std::uint8_t* target = pixels + static_cast<std::size_t>(r) * width * 4u;
+        // A word at a time: blue, green, red becomes red, green, blue, and
+        // the fourth byte the alpha of the colour key. In place when the
+        // picture was rendered into the texture's own memory.
         for (std::int32_t c = 0; c < columns; ++c, source += 4, target += 4) {
-            // Blue, green, red becomes red, green, blue.
-            target[0] = source[2];
-            target[1] = source[1];
-            target[2] = source[0];
-            const bool keyed = target[0] == colorKey.red && target[1] == colorKey.green &&
-                               target[2] == colorKey.blue;
-            target[3] = keyed ? 0 : 255;
+            std::uint32_t bgr = 0;
+            std::memcpy(&bgr, source, 4);
+            const std::uint32_t rgb = (bgr >> 16 & 0xFFu) | (bgr & 0xFF00u) | (bgr & 0xFFu) << 16;
+            const std::uint32_t rgba = rgb | (rgb == keyWord ? 0u : 0xFF000000u);
+            std::memcpy(target, &rgba, 4);
         }
     }
     reason = PictureFailure::None;

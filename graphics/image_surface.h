@@ -31,8 +31,10 @@ struct RgbaColor {
 // in a new window cycle leaks nothing.
 struct ImageSurface {
     CanvasDC* memoryDC;
-    CanvasBitmap* bitmap; // memory of pixels; never selected, never drawn into
-    std::int32_t width;   // texture size
+    // The memory of pixels; never selected but while a picture the size of
+    // its texture is rendered into it.
+    CanvasBitmap* bitmap;
+    std::int32_t width; // texture size
     std::int32_t height;
     std::int32_t imageWidth; // picture size before fitting
     std::int32_t imageHeight;

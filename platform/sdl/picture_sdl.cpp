@@ -489,6 +489,17 @@ void PictureRender(Picture* picture, CanvasDC* dc, int x, int y, int cx, int cy,
         const long fromBottom = SourceIndex(j, cy, ySrc, cySrc, picture->hmHeight, ph);
         const std::size_t sourceRow = static_cast<std::size_t>(ph - 1 - fromBottom);
         const std::uint8_t* sourceLine = picture->pixels + sourceRow * pitch;
+        if (sameColumns && x >= 0 && static_cast<long>(x) + cx <= target->width) {
+            // Column for column, a word at a time: the fourth byte cleared.
+            std::uint8_t* to = CanvasPixelAt(target, x, static_cast<int>(ty));
+            for (long i = 0; i < cx; ++i) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, sourceLine + i * 4, 4);
+                word &= 0x00FFFFFFu;
+                std::memcpy(to + i * 4, &word, 4);
+            }
+            continue;
+        }
         for (long i = 0; i < cx; ++i) {
             const long tx = static_cast<long>(x) + i;
             if (tx < 0 || tx >= target->width) {
