@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program's benchmarks side by side with the minimal SDL2 OpenGL
 # program, in one run on one private X server, and prints the ratios:
-#   frames per second of a busy playing screen, game / minimal  (>= 0.95)
-#   launch to first frame swapped, game / minimal               (<= 1.5)
-#   peak resident memory, game - minimal                        (< 20 MB)
+#   frames per second of a busy playing screen, game / minimal  (>= 0.97)
+#   launch to first frame swapped, game / minimal               (<= 1.15)
+#   peak resident memory, game - minimal                        (<= 8 MB)
 # Only ratios taken in one run mean anything on a shared machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -32,6 +32,9 @@ for p in fish:64x32 bullet:64x32 enemy_bullet:64x32 enemy_cancer:128x64 \
   [[ -f "$data/$name.bmp" ]] || convert -size "${p##*:}" xc:'rgb(200,60,60)' "BMP3:$data/$name.bmp"
 done
 cd "$data"
+
+fps_of() { awk '/"fps"/ {gsub(/[",]/, "", $2); print $2}'; }
+rss_of() { awk '/^peak_rss_kb/ {print $2}'; }
 
 # Each round runs the four measurements in a shuffled order, so that neither
 # program always runs first or warm; a ratio is taken within its round, and
@@ -66,7 +69,7 @@ summary() {
 }
 echo
 echo "over $rounds rounds, game / minimal within each round: median (spread lowest to highest)"
-echo "busy playing screen, frames per second: ratio $(summary '$1 / $2')  (want >= 0.95)"
-echo "launch to first frame: ratio $(summary '$3 / $4')  (want <= 1.5)"
+echo "busy playing screen, frames per second: ratio $(summary '$1 / $2')  (want >= 0.97)"
+echo "launch to first frame: ratio $(summary '$3 / $4')  (want <= 1.15)"
 echo "  game $(summary '$3') ms, minimal $(summary '$4') ms"
-echo "peak resident memory, game - minimal: $(summary '($5 - $6) / 1024') MB  (want < 20)"
+echo "peak resident memory, game - minimal: $(summary '($5 - $6) / 1024') MB  (want <= 8)"
