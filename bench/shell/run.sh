@@ -33,6 +33,11 @@ for p in fish:64x32 bullet:64x32 enemy_bullet:64x32 enemy_cancer:128x64 \
 done
 cd "$data"
 
+# The fps counter of a Google Benchmark JSON report, and the peak memory line
+# the programs print after it.
+fps_of() { awk '/"fps"/ {gsub(/[",]/, "", $2); print $2}'; }
+rss_of() { awk '/^peak_rss_kb/ {print $2}'; }
+
 # Each round runs the four measurements in a shuffled order, so that neither
 # program always runs first or warm; a ratio is taken within its round, and
 # the median of the rounds' ratios is printed with their spread (lowest to
