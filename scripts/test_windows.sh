@@ -12,7 +12,7 @@ host=$root/build/test
 
 scripts/deps.sh test
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DGYRE_PLATFORM=win32 \
-  -DCMAKE_BUILD_TYPE=Release -DGYRE_BENCH=OFF -DGYRE_WERROR=ON >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DGYRE_BENCH=ON -DGYRE_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 # The Linux side of the end-to-end tests, in the host test build.
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Debug -DGYRE_SANITIZE=ON -DGYRE_WERROR=ON >/dev/null

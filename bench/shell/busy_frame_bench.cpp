@@ -2,11 +2,22 @@
 // window layer, window procedure, rules update, drawing and swap. The slots
 // are filled from outside the game and topped up between frames, so the
 // screen stays busy however the rules move things.
+//
+// A cross-build has no benchmark library: built with GYRE_BENCH_PLAIN it
+// times the same frames itself and prints plain "name value" lines.
+//   busy_frame_bench [--seconds S]   (plain; S defaults to 3)
+#ifdef GYRE_BENCH_PLAIN
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#else
 #include <benchmark/benchmark.h>
+
+#include "bench/shell/peak_memory.h"
+#endif
 #include <cstdio>
 
 #include "bench/shell/busy_layout.h"
-#include "bench/shell/peak_memory.h"
 #include "game/frame_update.h"
 #include "game/game_world.h"
 #include "game/outcalls.h"
@@ -78,23 +89,96 @@ void PumpOneFrame() {
     }
 }
 
+int ActiveShots() {
+    int shots = 0;
+    for (int i = 0; i < kShotSlots; ++i) {
+        shots += gameWorld.shotActive[i];
+    }
+    return shots;
+}
+
+int ActiveEnemies() {
+    int enemies = 0;
+    for (int i = 0; i < kEnemySlots; ++i) {
+        enemies += gameWorld.enemyActive[i];
+    }
+    return enemies;
+}
+
+void CloseGame() {
+    DestroyGlWindow(&window);
+    PlatformUnregisterWindowClass(windowClass.className, windowClass.hInstance);
+    CloseSoundEffects();
+}
+
+#ifdef GYRE_BENCH_PLAIN
+
+// Untimed frames first, as the benchmark library's estimating runs are, so
+// that neither side is timed cold.
+constexpr int kWarmUpFrames = 100;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int MeasureFrames(double seconds) {
+    for (int i = 0; i < kWarmUpFrames; ++i) {
+        TopUpSlots();
+        PumpOneFrame();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    long frames = 0;
+    double elapsed = 0.0;
+    do {
+        TopUpSlots();
+        PumpOneFrame();
+        ++frames;
+        elapsed = SecondsSince(start);
+    } while (elapsed < seconds);
+    std::printf("frames %ld\nfps %.1f\nshots_after %d\nenemies_after %d\n", frames,
+                static_cast<double>(frames) / elapsed, ActiveShots(), ActiveEnemies());
+    if (gameWorld.state != Playing) {
+        std::fprintf(stderr, "the game left the playing screen\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double seconds = 3.0;
+    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) {
+        seconds = std::strtod(argv[2], nullptr);
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: %s [--seconds S]\n", argv[0]);
+        return 2;
+    }
+    if (!(seconds > 0.0)) {
+        std::fprintf(stderr, "--seconds wants a positive number\n");
+        return 2;
+    }
+    if (!OpenGame()) {
+        std::fprintf(stderr, "the game could not start here\n");
+        return 1;
+    }
+    const int status = MeasureFrames(seconds);
+    std::fflush(stdout);
+    CloseGame();
+    return status;
+}
+
+#else
+
 void BM_BusyPlayingFrame(benchmark::State& state) {
     for (auto _ : state) {
         TopUpSlots();
         PumpOneFrame();
     }
-    int shots = 0;
-    int enemies = 0;
-    for (int i = 0; i < kShotSlots; ++i) {
-        shots += gameWorld.shotActive[i];
-    }
-    for (int i = 0; i < kEnemySlots; ++i) {
-        enemies += gameWorld.enemyActive[i];
-    }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["shots_after"] = shots;
-    state.counters["enemies_after"] = enemies;
+    state.counters["shots_after"] = ActiveShots();
+    state.counters["enemies_after"] = ActiveEnemies();
     if (gameWorld.state != Playing) {
         state.SkipWithError("the game left the playing screen");
     }
@@ -111,9 +195,9 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     std::printf("peak_rss_kb %ld\n", PeakResidentKilobytes());
-    DestroyGlWindow(&window);
-    PlatformUnregisterWindowClass(windowClass.className, windowClass.hInstance);
-    CloseSoundEffects();
+    CloseGame();
     benchmark::Shutdown();
     return 0;
 }
+
+#endif

@@ -2,10 +2,11 @@
 // game's own start-up and window, up to the first paint handled, which ends
 // in the buffer swap.
 //
-//   first_frame_probe NANOS   NANOS: CLOCK_REALTIME at launch
+//   first_frame_probe NANOS   NANOS: the Unix time at launch, in ns
+//                             (`date +%s%N`)
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 #include "platform/ticks.h"
 #include "shell/gl_window.h"
@@ -39,10 +40,12 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    const double nowNanos =
-        static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
+    // The Unix clock on both systems (CLOCK_REALTIME on Linux, the precise
+    // system time on Windows); bench/shell/run_windows.sh checks it agrees
+    // with the shell's under Wine.
+    const double nowNanos = std::chrono::duration<double, std::nano>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
     std::printf("first_frame_ms %.1f\n", (nowNanos - std::strtod(launchNanos, nullptr)) / 1e6);
     std::fflush(stdout);
     DestroyGlWindow(&window);

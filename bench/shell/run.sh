@@ -33,6 +33,8 @@ for p in fish:64x32 bullet:64x32 enemy_bullet:64x32 enemy_cancer:128x64 \
 done
 cd "$data"
 
+# The fps counter of a Google Benchmark JSON report, and the peak memory line
+# the programs print after it.
 fps_of() { awk '/"fps"/ {gsub(/[",]/, "", $2); print $2}'; }
 rss_of() { awk '/^peak_rss_kb/ {print $2}'; }
 

@@ -1,6 +1,6 @@
-// Pictures through OLE: OleLoadPicturePath decodes BMP, GIF, JPEG and the
-// rest, IPicture measures in HIMETRIC and renders into a DC. A Picture is the
-// IPicture itself.
+// Pictures through OLE: OleLoadPicture decodes BMP, GIF, JPEG and the rest
+// from the file's bytes, IPicture measures in HIMETRIC and renders into a DC.
+// A Picture is the IPicture itself.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -21,8 +21,11 @@
 
 namespace {
 
-// MAX_PATH characters is what OleLoadPicturePath's moniker takes anyway.
+// MAX_PATH characters is what the ANSI file calls take anyway.
 constexpr DWORD kPathCapacity = MAX_PATH;
+// Far more than any picture a 640 x 480 game could show; keeps a huge file
+// from being read whole.
+constexpr DWORD kMaxFileBytes = 256u << 20;
 
 IPicture* ToOle(Picture* picture) {
     return reinterpret_cast<IPicture*>(picture);
@@ -31,9 +34,9 @@ IPicture* ToOle(const Picture* picture) {
     return reinterpret_cast<IPicture*>(const_cast<Picture*>(picture));
 }
 
-// OleLoadPicturePath takes URLs and UNC paths as gladly as file names; only
-// a path on a local drive ("C:\...") may reach it. Relative names are made
-// absolute first, since the moniker cannot resolve them.
+// The file calls open UNC paths ("\\server\share\...") as gladly as local
+// ones; only a path on a local drive ("C:\...") may reach them. Relative names
+// are made absolute first, so that what is checked is what is opened.
 bool LocalAbsolutePath(const char* path, char (&full)[kPathCapacity], PictureFailure* reason) {
     const DWORD length = GetFullPathNameA(path, kPathCapacity, full, nullptr);
     if (length >= kPathCapacity) {
@@ -47,23 +50,61 @@ bool LocalAbsolutePath(const char* path, char (&full)[kPathCapacity], PictureFai
            (full[2] == '\\' || full[2] == '/');
 }
 
-// The decoder proper, given a local absolute path that may be opened. Checks
-// of the file's contents belong before this call.
+// The file's bytes in movable global memory, as a stream on it wants them.
+// Null when the file cannot be read whole.
+HGLOBAL ReadWholeFile(const char* fullPath, DWORD* size) {
+    HANDLE file = CreateFileA(fullPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    LARGE_INTEGER length{};
+    HGLOBAL memory = nullptr;
+    if (GetFileSizeEx(file, &length) && length.QuadPart > 0 && length.QuadPart <= kMaxFileBytes) {
+        *size = static_cast<DWORD>(length.QuadPart);
+        memory = GlobalAlloc(GMEM_MOVEABLE, *size);
+    }
+    void* bytes = memory != nullptr ? GlobalLock(memory) : nullptr;
+    DWORD read = 0;
+    const bool whole =
+        bytes != nullptr && ReadFile(file, bytes, *size, &read, nullptr) && read == *size;
+    if (bytes != nullptr) {
+        GlobalUnlock(memory);
+    }
+    CloseHandle(file);
+    if (!whole && memory != nullptr) {
+        GlobalFree(memory);
+        memory = nullptr;
+    }
+    return memory;
+}
+
+// The decoder proper, given a local absolute path that may be opened. The
+// file is read here and handed over as a stream: OleLoadPicturePath would
+// fetch it through a URL moniker, which under Wine costs a few ms a picture.
 IPicture* LoadOlePicture(const char* fullPath) {
-    // The moniker behind OleLoadPicturePath needs COM on this thread; a
-    // second initialisation is harmless and the program keeps it to the end.
+    // COM on this thread for the decoders; a second initialisation is
+    // harmless and the program keeps it to the end.
     static bool comStarted = false;
     if (!comStarted) {
         const HRESULT started = CoInitialize(nullptr);
         comStarted = SUCCEEDED(started);
     }
-    WCHAR wide[kPathCapacity];
-    if (MultiByteToWideChar(CP_ACP, 0, fullPath, -1, wide, static_cast<int>(kPathCapacity)) == 0) {
+    DWORD size = 0;
+    HGLOBAL memory = ReadWholeFile(fullPath, &size);
+    if (memory == nullptr) {
+        return nullptr;
+    }
+    IStream* stream = nullptr;
+    // The stream frees the memory when it is released.
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
+        GlobalFree(memory);
         return nullptr;
     }
     IPicture* picture = nullptr;
-    const HRESULT loaded =
-        OleLoadPicturePath(wide, nullptr, 0, 0, IID_IPicture, reinterpret_cast<void**>(&picture));
+    const HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
+                                          reinterpret_cast<void**>(&picture));
+    stream->Release();
     if (FAILED(loaded)) {
         return nullptr;
     }

@@ -1,8 +1,9 @@
 // The window system on Win32: our handles are the native ones and our
 // message numbers are the native ones, so almost everything passes straight
 // through. What the backend adds: the OpenGL pixel format, the display mode
-// put back on every way out, and key-ups for keys still held when the
-// window loses the keyboard.
+// put back on every way out, key-ups for keys still held when the window
+// loses the keyboard, and the paint requests of a window that never
+// validates, made up here rather than by the system.
 #include "platform/window.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -23,10 +24,13 @@ namespace {
 
 constexpr int kWindowSlots = 4;
 
-// Per window the backend knows of: which keys it saw go down.
-struct WindowKeys {
+// Per window the backend knows of: which keys it saw go down, and whether its
+// procedure leaves a paint unvalidated - it wants one whenever nothing else
+// is pending.
+struct TrackedWindow {
     HWND hwnd;
     std::uint8_t used;
+    std::uint8_t paintsWhenIdle;
     std::uint8_t down[256];
 };
 
@@ -37,7 +41,13 @@ struct WindowSystem {
     std::uint8_t modeSwitched;
     std::uint8_t cursorHidden;
     std::uint8_t restoreAtExitRegistered;
-    WindowKeys keys[kWindowSlots];
+    // The window of the paint PlatformPeekMessage last made up, until the
+    // next peek.
+    HWND madeUpPaint;
+    // Where the next search for a window to paint starts, so that several
+    // take turns.
+    int nextIdlePaint;
+    TrackedWindow windows[kWindowSlots];
 };
 
 WindowSystem ws;
@@ -46,32 +56,66 @@ HINSTANCE InstanceOf(NativeModule* module) {
     return module != nullptr ? ToHinstance(module) : GetModuleHandleA(nullptr);
 }
 
-WindowKeys* KeysOf(HWND hwnd) {
-    for (WindowKeys& k : ws.keys) {
-        if (k.used && k.hwnd == hwnd) {
-            return &k;
+TrackedWindow* TrackedOf(HWND hwnd) {
+    for (TrackedWindow& w : ws.windows) {
+        if (w.used && w.hwnd == hwnd) {
+            return &w;
         }
     }
     return nullptr;
 }
 
 void TrackWindow(HWND hwnd) {
-    if (KeysOf(hwnd) != nullptr) {
+    if (TrackedOf(hwnd) != nullptr) {
         return;
     }
-    for (WindowKeys& k : ws.keys) {
-        if (!k.used) {
-            k = WindowKeys{};
-            k.hwnd = hwnd;
-            k.used = 1;
+    for (TrackedWindow& w : ws.windows) {
+        if (!w.used) {
+            w = TrackedWindow{};
+            w.hwnd = hwnd;
+            w.used = 1;
             return;
         }
     }
 }
 
+// A window whose procedure left the system's paint unvalidated would get
+// one from the system whenever its queue is empty, and under Wine each costs
+// server calls and an erase request on top of the frame. Validate it once
+// here and make its paints up instead (PlatformPeekMessage); a window whose
+// procedure validates gets only the system's.
+void AfterSystemPaint(HWND hwnd) {
+    TrackedWindow* window = TrackedOf(hwnd);
+    if (window == nullptr) {
+        return;
+    }
+    const bool leftInvalid = GetUpdateRect(hwnd, nullptr, FALSE) != FALSE;
+    window->paintsWhenIdle = leftInvalid ? 1 : 0;
+    if (leftInvalid) {
+        ValidateRect(hwnd, nullptr);
+    }
+}
+
+// The window (filter, or any when null) that wants a paint now that nothing
+// is pending: shown and not minimised, as the system would paint it.
+HWND IdlePaintWindow(HWND filter) {
+    for (int i = 0; i < kWindowSlots; ++i) {
+        const int slot = (ws.nextIdlePaint + i) % kWindowSlots;
+        const TrackedWindow& w = ws.windows[slot];
+        if (!w.used || !w.paintsWhenIdle || (filter != nullptr && w.hwnd != filter)) {
+            continue;
+        }
+        if (IsWindowVisible(w.hwnd) && !IsIconic(w.hwnd)) {
+            ws.nextIdlePaint = (slot + 1) % kWindowSlots;
+            return w.hwnd;
+        }
+    }
+    return nullptr;
+}
+
 // Windows keeps a key down for a window that lost the keyboard while it was
 // held; the game would see it held for ever. Post the ups it will not get.
-void ReleaseHeldKeys(HWND hwnd, WindowKeys* keys) {
+void ReleaseHeldKeys(HWND hwnd, TrackedWindow* keys) {
     for (int vk = 0; vk < 256; ++vk) {
         if (keys->down[vk]) {
             keys->down[vk] = 0;
@@ -89,7 +133,7 @@ LRESULT CALLBACK Trampoline(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_NCCREATE) {
         TrackWindow(hwnd);
     }
-    WindowKeys* keys = KeysOf(hwnd);
+    TrackedWindow* keys = TrackedOf(hwnd);
     if (keys != nullptr && wParam < 256) {
         if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN) {
             keys->down[wParam] = 1;
@@ -341,24 +385,42 @@ void PlatformMessageBox(const char* text, const char* caption) {
 }
 
 bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
+    ws.madeUpPaint = nullptr;
     MSG msg;
-    if (!PeekMessageA(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
+    if (PeekMessageA(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
+        *message =
+            WindowMessage{ToNative(msg.hwnd), msg.message, static_cast<std::uintptr_t>(msg.wParam),
+                          static_cast<std::intptr_t>(msg.lParam)};
+        return true;
+    }
+    HWND idle = IdlePaintWindow(ToHwnd(window));
+    if (idle == nullptr) {
         return false;
     }
-    *message =
-        WindowMessage{ToNative(msg.hwnd), msg.message, static_cast<std::uintptr_t>(msg.wParam),
-                      static_cast<std::intptr_t>(msg.lParam)};
+    ws.madeUpPaint = idle;
+    *message = WindowMessage{ToNative(idle), WM_PAINT, 0, 0};
     return true;
 }
 
 std::intptr_t PlatformDispatchMessage(const WindowMessage& message) {
+    HWND hwnd = ToHwnd(message.window);
+    if (message.message == WM_PAINT && hwnd != nullptr && hwnd == ws.madeUpPaint) {
+        // Ours, not the system's: nothing to validate or erase, so straight
+        // to the procedure.
+        ws.madeUpPaint = nullptr;
+        return static_cast<std::intptr_t>(Trampoline(hwnd, WM_PAINT, 0, 0));
+    }
     MSG msg{};
     msg.hwnd = ToHwnd(message.window);
     msg.message = message.message;
     msg.wParam = static_cast<WPARAM>(message.wParam);
     msg.lParam = static_cast<LPARAM>(message.lParam);
     msg.time = static_cast<DWORD>(GetMessageTime());
-    return static_cast<std::intptr_t>(DispatchMessageA(&msg));
+    const LRESULT result = DispatchMessageA(&msg);
+    if (message.message == WM_PAINT && hwnd != nullptr) {
+        AfterSystemPaint(hwnd);
+    }
+    return static_cast<std::intptr_t>(result);
 }
 
 void PlatformWaitMessage() {

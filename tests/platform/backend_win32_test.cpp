@@ -298,6 +298,45 @@ TEST_F(WindowLayerTest, AnUnvalidatedWindowIsPaintedOverAndOver) {
     EXPECT_EQ(message.wParam, 7u);
 }
 
+// Peeks for w and dispatches what comes, until nothing is pending for it.
+// False when it never runs dry: something keeps making paints up.
+bool RunsDry(NativeWindow* w) {
+    WindowMessage message{};
+    for (int i = 0; i < 10000; ++i) {
+        if (!PlatformPeekMessage(&message, w)) {
+            return true;
+        }
+        PlatformDispatchMessage(message);
+    }
+    return false;
+}
+
+TEST_F(WindowLayerTest, AWindowThatValidatesIsPaintedOnlyWhenTheSystemAsks) {
+    NativeWindow* w = Make(0);
+    ASSERT_NE(w, nullptr);
+    gameLike = nullptr;
+    PlatformShowWindow(w);
+    ASSERT_TRUE(PumpUntilPaint(w));
+    EXPECT_TRUE(RunsDry(w));
+}
+
+TEST_F(WindowLayerTest, AMinimisedWindowIsNotPaintedUntilRestored) {
+    // The system commands behind the title bar's buttons.
+    constexpr std::uintptr_t kSysCommandMinimize = 0xF020;
+    constexpr std::uintptr_t kSysCommandRestore = 0xF120;
+    NativeWindow* w = Make(0);
+    ASSERT_NE(w, nullptr);
+    gameLike = w;
+    PlatformShowWindow(w);
+    ASSERT_TRUE(PumpUntilPaint(w));
+    PlatformPostMessage(w, kMsgSysCommand, kSysCommandMinimize, 0);
+    EXPECT_TRUE(RunsDry(w));
+    EXPECT_EQ(Count(kMsgSize, kSizeMinimized), 1);
+    PlatformPostMessage(w, kMsgSysCommand, kSysCommandRestore, 0);
+    EXPECT_TRUE(PumpUntilPaint(w));
+    ASSERT_TRUE(PumpUntilPaint(w)) << "painted over and over again";
+}
+
 TEST_F(WindowLayerTest, KeysHeldWhenTheKeyboardGoesElsewhereAreReleased) {
     NativeWindow* first = Make(0);
     NativeWindow* second = Make(300);
