@@ -14,6 +14,7 @@
 #include <olectl.h>
 
 #include <cctype>
+#include <cstring>
 
 #include "platform/checks/outside_file.h"
 #include "platform/checks/picture_checks.h"
@@ -23,9 +24,6 @@ namespace {
 
 // MAX_PATH characters is what the ANSI file calls take anyway.
 constexpr DWORD kPathCapacity = MAX_PATH;
-// Far more than any picture a 640 x 480 game could show; keeps a huge file
-// from being read whole.
-constexpr DWORD kMaxFileBytes = 256u << 20;
 
 IPicture* ToOle(Picture* picture) {
     return reinterpret_cast<IPicture*>(picture);
@@ -50,39 +48,27 @@ bool LocalAbsolutePath(const char* path, char (&full)[kPathCapacity], PictureFai
            (full[2] == '\\' || full[2] == '/');
 }
 
-// The file's bytes in movable global memory, as a stream on it wants them.
-// Null when the file cannot be read whole.
-HGLOBAL ReadWholeFile(const char* fullPath, DWORD* size) {
-    HANDLE file = CreateFileA(fullPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+// The checked bytes in memory OLE can take as a stream; null when memory
+// runs out.
+HGLOBAL CopyToGlobal(const FileBytes& file) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, file.size);
+    void* bytes = memory != nullptr ? GlobalLock(memory) : nullptr;
+    if (bytes == nullptr) {
+        if (memory != nullptr) {
+            GlobalFree(memory);
+        }
         return nullptr;
     }
-    LARGE_INTEGER length{};
-    HGLOBAL memory = nullptr;
-    if (GetFileSizeEx(file, &length) && length.QuadPart > 0 && length.QuadPart <= kMaxFileBytes) {
-        *size = static_cast<DWORD>(length.QuadPart);
-        memory = GlobalAlloc(GMEM_MOVEABLE, *size);
-    }
-    void* bytes = memory != nullptr ? GlobalLock(memory) : nullptr;
-    DWORD read = 0;
-    const bool whole =
-        bytes != nullptr && ReadFile(file, bytes, *size, &read, nullptr) && read == *size;
-    if (bytes != nullptr) {
-        GlobalUnlock(memory);
-    }
-    CloseHandle(file);
-    if (!whole && memory != nullptr) {
-        GlobalFree(memory);
-        memory = nullptr;
-    }
+    std::memcpy(bytes, file.data, file.size);
+    GlobalUnlock(memory);
     return memory;
 }
 
-// The decoder proper, given a local absolute path that may be opened. The
-// file is read here and handed over as a stream: OleLoadPicturePath would
-// fetch it through a URL moniker, which under Wine costs a few ms a picture.
-IPicture* LoadOlePicture(const char* fullPath) {
+// The decoder proper, given the very bytes the checks passed, as a stream:
+// what is decoded is what was checked (the file may change after), and
+// OleLoadPicturePath would fetch the file again through a URL moniker,
+// which under Wine costs a few ms a picture.
+IPicture* LoadOlePicture(const FileBytes& file) {
     // COM on this thread for the decoders; a second initialisation is
     // harmless and the program keeps it to the end.
     static bool comStarted = false;
@@ -90,8 +76,8 @@ IPicture* LoadOlePicture(const char* fullPath) {
         const HRESULT started = CoInitialize(nullptr);
         comStarted = SUCCEEDED(started);
     }
-    DWORD size = 0;
-    HGLOBAL memory = ReadWholeFile(fullPath, &size);
+    const auto size = static_cast<DWORD>(file.size);
+    HGLOBAL memory = CopyToGlobal(file);
     if (memory == nullptr) {
         return nullptr;
     }
@@ -125,19 +111,19 @@ Picture* PictureLoadPath(const char* path, PictureFailure* failure) {
         return nullptr;
     }
     // The same files refused for the same reasons as on every backend
-    // (platform/checks/) before OLE sees the path.
+    // (platform/checks/) before OLE sees a byte.
     FileBytes file{nullptr, 0};
     reason = ReadPictureFile(full, kPictureLimits, &file);
     if (reason == PictureFailure::None) {
         PictureHeader header{};
         reason = CheckPictureBytes(file.data, file.size, kPictureLimits, &header);
     }
-    ReleaseFileBytes(&file);
-    if (reason != PictureFailure::None) {
-        return nullptr;
+    Picture* picture = nullptr;
+    if (reason == PictureFailure::None) {
+        picture = reinterpret_cast<Picture*>(LoadOlePicture(file));
+        reason = picture != nullptr ? PictureFailure::None : PictureFailure::Damaged;
     }
-    Picture* picture = reinterpret_cast<Picture*>(LoadOlePicture(full));
-    reason = picture != nullptr ? PictureFailure::None : PictureFailure::Damaged;
+    ReleaseFileBytes(&file);
     return picture;
 }
 
