@@ -45,7 +45,10 @@ bool StartFailed(const char* text) {
 
 } // namespace
 
+bool gameReady = false;
+
 bool InitGame(KeyTable* keys, std::uint32_t seed) {
+    gameReady = false;
     gameWorld.keys = keys;
 
     // The modelview matrix is the identity, as the window's resize left it.
@@ -93,5 +96,6 @@ bool InitGame(KeyTable* keys, std::uint32_t seed) {
     gameWorld.random.Seed(seed);
     gameWorld.spaceLatch = 0;
     gameWorld.state = TitleScreen;
+    gameReady = true;
     return true;
 }

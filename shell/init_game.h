@@ -10,6 +10,11 @@
 // The surface each picture of kPictureFiles loads into, by PictureId.
 extern ImageSurface* const kPictureSurfaces[PictureCount];
 
+// True from a successful InitGame until the next one begins: frames are
+// drawn only then. (The error box of a failed start runs a message loop of
+// its own on some systems, which would otherwise paint a frame.)
+extern bool gameReady;
+
 // False at the first picture (or the blank label surface) that cannot be
 // made; nothing after it is attempted, and the player is told which file and
 // why (error box and stderr). Needs the window's context current.

@@ -3,6 +3,7 @@
 #include "game/frame_update.h"
 #include "graphics/scene.h"
 #include "platform/ticks.h"
+#include "shell/init_game.h"
 
 bool isProgramLooping = false;
 bool createFullScreen = false;
@@ -12,6 +13,9 @@ namespace {
 // The window procedure never validates its client area, so a paint request
 // comes whenever nothing else is pending: each one is a frame.
 void RunFrame(GlWindow* window) {
+    if (!gameReady) {
+        return;
+    }
     const std::uint32_t now = PlatformTickCount();
     UpdateFrame(now);
     DrawFrame();

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
     BuildOrbitTable();
     gameWorld.random.Seed(PlatformTickCount());
     gameWorld.state = TitleScreen;
+    gameReady = true;
     WindowMessage message{};
     for (;;) {
         if (!PlatformPeekMessage(&message, window.hWnd)) {

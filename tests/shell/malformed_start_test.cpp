@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -123,6 +124,8 @@ TEST_P(MalformedPicture, EndsTheStartSayingWhichFileAndWhy) {
     EXPECT_EQ(game.Stderr().rfind(expected, 0), 0u) << row.what << "\n" << game.Stderr();
     EXPECT_LT(game.PeakKb() - goodPeak, 64 * 1024)
         << row.what << ": peak " << game.PeakKb() << " KB against " << goodPeak << " KB";
+    std::printf("%s: box after %.2f s, peak %ld KB, a good start %ld KB\n", row.name, seconds,
+                game.PeakKb(), goodPeak);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MalformedPicture,

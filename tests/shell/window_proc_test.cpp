@@ -5,6 +5,7 @@
 
 #include "platform/null/window_null.h"
 #include "shell/gl_window.h"
+#include "shell/init_game.h"
 #include "shell/window_proc.h"
 
 namespace {
@@ -22,9 +23,10 @@ class WindowProcTest : public ::testing::Test {
         window.hWnd = hWnd;
         isProgramLooping = true;
         createFullScreen = false;
-        // A frame reads the rules' key table.
+        // A frame reads the rules' key table, of a game that has started.
         gameWorld.keys = &keys;
         gameWorld.state = TitleScreen;
+        gameReady = true;
         scripted.log.clear();
     }
 
@@ -147,6 +149,14 @@ TEST_F(WindowProcTest, ScreenSaverAndPowerDownAreRefused) {
 TEST_F(WindowProcTest, PaintRunsOneFrameAndSwaps) {
     EXPECT_EQ(Send(kMsgPaint), 0);
     EXPECT_EQ(scripted.log, (std::vector<std::string>{"SwapBuffers"}));
+}
+
+// Before start-up has made everything a frame needs (or after it failed,
+// while its error box runs a message loop) a paint draws nothing.
+TEST_F(WindowProcTest, PaintBeforeTheGameIsReadyDrawsNothing) {
+    gameReady = false;
+    EXPECT_EQ(Send(kMsgPaint), 0);
+    EXPECT_EQ(CountCalls("SwapBuffers"), 0);
 }
 
 TEST_F(WindowProcTest, MessagesBeforeCreationGoToTheDefault) {
