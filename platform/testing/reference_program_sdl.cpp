@@ -8,27 +8,20 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
-#include "bench/shell/busy_layout.h"
 #include "bench/shell/peak_memory.h"
 #include "game/game_files.h"
+#include "platform/testing/busy_scene_gl.h"
 
 namespace {
 
 SDL_Window* window;
 SDL_GLContext context;
-GLuint bulletTexture;
-GLuint fishTexture;
-GLuint labelTexture;
-GLuint titleTexture;
-GLuint kindTextures[4];
-float ringX[360];
-float ringY[360];
+BusyScene scene;
 
 int NextPowerOfTwo(int n) {
     int p = 1;
@@ -89,67 +82,8 @@ bool Open() {
     if (context == nullptr) {
         return false;
     }
-    glViewport(0, 0, 640, 480);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, 640.0, 0.0, 480.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glEnable(GL_POINT_SMOOTH);
-    glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
-    glClearColor(0.0f, 0.0f, 0.3f, 1.0f);
-    glAlphaFunc(GL_GREATER, 0.1f);
-    glEnable(GL_ALPHA_TEST);
-    titleTexture = LoadTexture(kPictureFiles[TitlePicture].fileName);
-    bulletTexture = LoadTexture(kPictureFiles[BulletPicture].fileName);
-    fishTexture = LoadTexture(kPictureFiles[FishPicture].fileName);
-    labelTexture = LoadTexture(kPictureFiles[CancerBulletPicture].fileName); // any small one
-    for (int kind = 0; kind < 4; ++kind) {
-        kindTextures[kind] = LoadTexture(kBusyKindFile[kind]);
-    }
-    for (int d = 0; d < 360; ++d) {
-        const double a = 2.0 * d * 3.14 / 360.0;
-        ringX[d] = static_cast<float>(static_cast<int>(std::cos(a) * 190.0 + 320.0));
-        ringY[d] = static_cast<float>(static_cast<int>(std::sin(a) * 190.0 + 240.0));
-    }
+    SetUpBusyScene(&scene, 640, 480, LoadTexture);
     return true;
-}
-
-void Quad(GLuint texture, int x, int y, int width, int height) {
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glColor3f(1.0f, 1.0f, 1.0f);
-    glBegin(GL_QUADS);
-    glTexCoord2f(0.0f, 0.0f);
-    glVertex2f(static_cast<float>(x), static_cast<float>(y));
-    glTexCoord2f(1.0f, 0.0f);
-    glVertex2f(static_cast<float>(x + width), static_cast<float>(y));
-    glTexCoord2f(1.0f, 1.0f);
-    glVertex2f(static_cast<float>(x + width), static_cast<float>(y + height));
-    glTexCoord2f(0.0f, 1.0f);
-    glVertex2f(static_cast<float>(x), static_cast<float>(y + height));
-    glEnd();
-    glDisable(GL_TEXTURE_2D);
-}
-
-void DrawBusyFrame() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColor3f(0.0f, 0.0f, 1.0f);
-    glBegin(GL_POINTS);
-    for (int d = 0; d < 360; ++d) {
-        glVertex2f(ringX[d], ringY[d]);
-    }
-    glEnd();
-    Quad(labelTexture, 0, 464, 64, 16);
-    Quad(fishTexture, 319, 50, 64, 32);
-    for (int i = 0; i < kBusyShots; ++i) {
-        const BusyQuad q = BusyShot(i);
-        Quad(bulletTexture, q.x, q.y, q.width, q.height);
-    }
-    for (int i = 0; i < kBusyEnemies; ++i) {
-        const BusyQuad q = BusyEnemy(i);
-        Quad(kindTextures[q.kind], q.x, q.y, q.width, q.height);
-    }
 }
 
 // The same event handling a program needs at the least: drain the queue.
@@ -158,7 +92,7 @@ void BM_ReferenceFrame(benchmark::State& state) {
     for (auto _ : state) {
         while (SDL_PollEvent(&event)) {
         }
-        DrawBusyFrame();
+        DrawBusyScene(scene);
         SDL_GL_SwapWindow(window);
     }
     state.counters["fps"] =
@@ -182,7 +116,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        Quad(titleTexture, 64, 0, 512, 512);
+        BusyQuadOf(scene.titleTexture, 64, 0, 512, 512);
         SDL_GL_SwapWindow(window);
         std::printf("first_frame_ms %.1f\n", MillisecondsSince(argv[2]));
         return 0;
