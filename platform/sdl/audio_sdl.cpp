@@ -99,18 +99,18 @@ bool LoadCheckedWav(const char* fileName, Channel* channel) {
     if (!checked) {
         return false;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
     SDL_RWops* source = SDL_RWFromConstMem(wav.data, static_cast<int>(wav.size));
     const bool parsed =
-        source != nullptr && SDL_LoadWAV_RW(source, 1, &spec, &samples, &bytes) != nullptr;
+        source != nullptr && SDL_LoadWAV_RW(source, 1, &format, &samples, &bytes) != nullptr;
     ReleaseFileBytes(&wav);
     if (!parsed) {
         return false;
     }
     SDL_AudioCVT convert{};
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+    if (SDL_BuildAudioCVT(&convert, format.format, format.channels, format.freq, AUDIO_S16SYS,
                           kDeviceChannels, audio.frequency) < 0) {
         SDL_FreeWAV(samples);
         return false;
