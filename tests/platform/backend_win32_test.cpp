@@ -16,43 +16,14 @@
 
 namespace {
 
-// A 24-bit bottom-up BMP; pixel(x, y) with y from the top gives blue, green,
-// red.
+// A 24-bit BMP; pixel(x, y), with y from the top, gives 0x00RRGGBB.
 bool WriteBmp24(const std::string& path, int width, int height,
                 std::uint32_t (*pixel)(int x, int y)) {
-    const int stride = (width * 3 + 3) & ~3;
-    const std::uint32_t imageBytes = static_cast<std::uint32_t>(stride * height);
-    std::vector<std::uint8_t> out(54 + imageBytes, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
-        }
-    };
-    out[0] = 'B';
-    out[1] = 'M';
-    put32(2, static_cast<std::uint32_t>(out.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    out[26] = 1;
-    out[28] = 24;
-    put32(34, imageBytes);
-    for (int y = 0; y < height; ++y) {
-        const std::size_t row = 54 + static_cast<std::size_t>((height - 1 - y) * stride);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t bgr = pixel(x, y);
-            out[row + static_cast<std::size_t>(x) * 3 + 0] = static_cast<std::uint8_t>(bgr);
-            out[row + static_cast<std::size_t>(x) * 3 + 1] = static_cast<std::uint8_t>(bgr >> 8);
-            out[row + static_cast<std::size_t>(x) * 3 + 2] = static_cast<std::uint8_t>(bgr >> 16);
-        }
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
-    return std::fclose(file) == 0 && written;
+    return WriteBmp(path, width, height, [pixel](int x, int y) {
+        const std::uint32_t rgb = pixel(x, y);
+        return PixelRgb{static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                        static_cast<std::uint8_t>(rgb)};
+    });
 }
 
 std::string Absolute(const ScopedTempDirectory& dir, const char* name) {
@@ -137,27 +108,8 @@ TEST(OlePictureTest, MissingBrokenAndRemotePicturesAreRefused) {
     ScopedTempDirectory dir;
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(WriteBmp24("good.bmp", 4, 4, HalvesWithBlackEdge));
-    // A header that claims 30000 x 30000 pixels over four bytes of them.
-    std::vector<std::uint8_t> huge(58, 0);
-    huge[0] = 'B';
-    huge[1] = 'M';
-    huge[10] = 54;
-    huge[14] = 40;
-    huge[18] = 0x30;
-    huge[19] = 0x75;
-    huge[22] = 0x30;
-    huge[23] = 0x75;
-    huge[26] = 1;
-    huge[28] = 24;
-    std::FILE* file = std::fopen("huge.bmp", "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(huge.data(), 1, huge.size(), file);
-    std::fclose(file);
-    file = std::fopen("garbage.bmp", "wb");
-    ASSERT_NE(file, nullptr);
-    const std::string noise(300, '\x5a');
-    std::fwrite(noise.data(), 1, noise.size(), file);
-    std::fclose(file);
+    ASSERT_TRUE(WriteBytes("huge.bmp", BmpClaiming(30000, 30000)));
+    ASSERT_TRUE(WriteBytes("garbage.bmp", std::string(300, '\x5a')));
 
     const std::string cases[] = {
         Absolute(dir, "no_such_file.bmp"), Absolute(dir, "huge.bmp"), Absolute(dir, "garbage.bmp"),

@@ -48,20 +48,8 @@ class GameEndToEnd : public ::testing::Test {
         return WaitUntil([&] { return ScreenShows(centre); }, seconds);
     }
 
-    // The rules act on a key seen held in one frame and released in a later
-    // one, so a press and release that both land between two frames count
-    // for nothing. Holds the key longer on each try until the screen shows
-    // what the press leads to.
     bool Press(const char* key, const std::function<bool()>& outcome) {
-        for (const char* hold : {"0.1", "0.4", "1.5"}) {
-            if (x.Xdotool({"keydown", key, "sleep", hold, "keyup", key}) != 0) {
-                return false;
-            }
-            if (WaitUntil(outcome, 20.0)) {
-                return true;
-            }
-        }
-        return false;
+        return PressUntil(x, key, outcome);
     }
 
     bool PressForScreen(const char* key, PixelRgb centre) {

@@ -125,18 +125,8 @@ class WineEndToEnd : public ::testing::Test {
                shot.Count(kFishColor, left, top, left + 640, top + 480) > 500;
     }
 
-    // The rules act on a key seen held in one frame and released in a later
-    // one; holds the key longer on each try until the outcome shows.
     bool Press(const char* key, const std::function<bool()>& outcome) {
-        for (const char* hold : {"0.1", "0.4", "1.5"}) {
-            if (x.Xdotool({"keydown", key, "sleep", hold, "keyup", key}) != 0) {
-                return false;
-            }
-            if (WaitUntil(outcome, 20.0)) {
-                return true;
-            }
-        }
-        return false;
+        return PressUntil(x, key, outcome);
     }
 
     bool PressForScreen(const char* key, PixelRgb centre) {
@@ -232,18 +222,7 @@ TEST_F(WineEndToEnd, WithNoDisplayTheCreationFailureIsReported) {
 // which file and why in the error box and on stderr, with status 2, as on
 // Linux: the same checks refuse the same files before OLE sees them.
 TEST_F(WineEndToEnd, MissingOrMalformedPictureIsToldAndEndsWithTwo) {
-    // A header claiming 30000 x 30000 pixels over four bytes of them.
-    std::string huge(58, '\0');
-    huge[0] = 'B';
-    huge[1] = 'M';
-    huge[10] = 54;
-    huge[14] = 40;
-    huge[18] = 0x30;
-    huge[19] = 0x75;
-    huge[22] = 0x30;
-    huge[23] = 0x75;
-    huge[26] = 1;
-    huge[28] = 24;
+    const std::string huge = BmpClaiming(30000, 30000);
     const struct {
         const char* name;
         const std::string* replacement; // null: the file is missing

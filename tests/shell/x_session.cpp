@@ -436,3 +436,15 @@ void XSession::Focus(Window window) const {
     XSetInputFocus(x_, window, RevertToPointerRoot, CurrentTime);
     XSync(x_, False);
 }
+
+bool PressUntil(const XSession& x, const char* key, const std::function<bool()>& outcome) {
+    for (const char* hold : {"0.1", "0.4", "1.5"}) {
+        if (x.Xdotool({"keydown", key, "sleep", hold, "keyup", key}) != 0) {
+            return false;
+        }
+        if (WaitUntil(outcome, 20.0)) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -100,3 +100,9 @@ class GameProcess {
     long peakKb_ = 0;
     std::string dir_;
 };
+
+// The game acts on a key seen held in one frame and released in a later
+// one, so a press and release that both land between two frames count for
+// nothing. Holds the key longer on each try until outcome() holds; false
+// when it never does.
+bool PressUntil(const XSession& x, const char* key, const std::function<bool()>& outcome);

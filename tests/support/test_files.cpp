@@ -60,6 +60,21 @@ bool WriteBmp(const std::string& path, int width, int height, PixelRgb color) {
     return WriteBmp(path, width, height, [color](int, int) { return color; });
 }
 
+std::string BmpClaiming(std::uint32_t width, std::uint32_t height) {
+    std::string out = "BM";
+    Put32(out, 58);
+    Put32(out, 0);
+    Put32(out, 54);
+    Put32(out, 40);
+    Put32(out, width);
+    Put32(out, height);
+    Put16(out, 1);
+    Put16(out, 24);
+    out.append(24, '\0');
+    out.append(4, '\0');
+    return out;
+}
+
 bool ReadBmp24(const std::string& path, int* width, int* height, std::vector<PixelRgb>* pixels) {
     const std::string file = ReadBytes(path);
     auto get = [&](std::size_t at, int bytes) {

@@ -22,6 +22,9 @@ struct PixelRgb {
 bool WriteBmp(const std::string& path, int width, int height,
               const std::function<PixelRgb(int x, int y)>& colorAt);
 bool WriteBmp(const std::string& path, int width, int height, PixelRgb color);
+// The 58 bytes of a 24-bit BMP whose header claims width x height pixels
+// and holds four bytes of them: a picture that must be refused unread.
+std::string BmpClaiming(std::uint32_t width, std::uint32_t height);
 // An uncompressed 24-bit BMP as written above, pixels top row first; false
 // for anything else.
 bool ReadBmp24(const std::string& path, int* width, int* height, std::vector<PixelRgb>* pixels);
