@@ -1,5 +1,7 @@
 #include "tests/platform/malformed_files.h"
 
+#include "tests/support/test_files.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -711,20 +713,17 @@ bool MakeMalformedFiles(const std::string& dir, MalformedKind kind) {
 }
 
 std::vector<unsigned char> MalformedBytes(const MalformedFile& row) {
-    char pattern[] = "/tmp/gyre_malformed_XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (dir == nullptr) {
+    const std::string dir = MakeTempDir("malformed");
+    if (dir.empty()) {
         return {};
     }
-    const std::string path = std::string(dir) + "/" + row.name;
+    const std::string path = dir + "/" + row.name;
     Bytes bytes;
     struct stat info {};
     if (row.make(path) && lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         (info.st_mode & 0444) != 0 && info.st_size < (off_t{16} << 20)) {
         bytes = ReadByteFile(path);
     }
-    unlink(path.c_str());
-    rmdir(path.c_str());
-    rmdir(dir);
+    RemoveDir(dir);
     return bytes;
 }
