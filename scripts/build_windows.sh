@@ -12,7 +12,7 @@ root=$PWD
 cross=$root/build/windows-release
 data=$root/build/windows-data
 
-scripts/deps.sh test # mingw-w64 and zip, beside what the generators need
+scripts/deps.sh zip # mingw-w64 and zip, beside what the generators need
 version=$(sed -n 's/^project(Gyrelance VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ -n "$version" ]] || { echo "no version in CMakeLists.txt's project()" >&2; exit 1; }
 

@@ -1,25 +1,43 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game needs to build and run ("play"), to
-# build its Debian package ("package") or to test everything ("test"), when
-# any of them is missing.
+# Installs the Debian packages one job needs, when any of them is missing:
+#   play      build and run the game (the default)
+#   package   build its Debian package
+#   zip       cross-build the Windows zip (scripts/build_windows.sh)
+#   desktop   drive the real program on a private X server (soak, screenshots)
+#   test      build and run every test (./test.sh)
 set -euo pipefail
 
-build_packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev
+# What the game itself builds and runs with.
+build_packages=(g++ cmake make pkg-config libsdl2-dev
   libpng-dev libjpeg62-turbo-dev libgif-dev libx11-dev libxrandr-dev
   libfreetype-dev libfontconfig1-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   fonts-liberation2 fonts-dejavu-core zlib1g-dev)
 package_packages=(dpkg-dev file)
-# clang and its runtime libraries build the picture fuzzer (libFuzzer).
-test_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils x11-apps xfonts-base imagemagick sox
-  desktop-file-utils appstream man-db lintian clang-format g++-mingw-w64-x86-64-posix wine wine64
-  pulseaudio pulseaudio-utils zip unzip clang libclang-rt-14-dev)
+# The cross-compiler and the packer; the pictures and sounds come from a host
+# build of the generators, which needs only the build packages.
+zip_packages=(g++-mingw-w64-x86-64-posix zip)
+# A private X server and what drives and watches the program on it.
+desktop_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick)
+# GoogleTest and Google Benchmark build the tests and benchmarks; git lists
+# the files the house-rule checks read; clang and its runtime libraries build
+# the picture fuzzer (libFuzzer).
+test_packages=(libgtest-dev libbenchmark-dev git x11-apps xfonts-base sox
+  desktop-file-utils appstream man-db lintian clang-format wine wine64
+  pulseaudio pulseaudio-utils unzip clang libclang-rt-14-dev)
 
 wanted=("${build_packages[@]}")
 case "${1:-play}" in
+  play) ;;
   package) wanted+=("${package_packages[@]}") ;;
-  test) wanted+=("${package_packages[@]}" "${test_packages[@]}") ;;
+  zip) wanted+=("${zip_packages[@]}") ;;
+  desktop) wanted+=("${desktop_packages[@]}") ;;
+  test) wanted+=("${package_packages[@]}" "${zip_packages[@]}" "${desktop_packages[@]}"
+    "${test_packages[@]}") ;;
+  *)
+    echo "deps.sh: unknown job '$1' (play, package, zip, desktop or test)" >&2
+    exit 2
+    ;;
 esac
-
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

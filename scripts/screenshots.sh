@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-scripts/deps.sh test # the X server, xdotool and ImageMagick
+scripts/deps.sh desktop # the X server, xdotool and ImageMagick
 cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
 cmake --build build/play -j"$(nproc)" >/dev/null
 if [[ ! -x build/play/shell/gyrelance ]]; then

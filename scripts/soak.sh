@@ -14,7 +14,7 @@ cycles=${1:-300}
 toggles=${2:-100}
 warmup=${WARMUP:-20}
 max_growth_kb=${MAX_GROWTH_KB:-8192}
-scripts/deps.sh test
+scripts/deps.sh desktop
 
 cmake -S . -B build/soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
 cmake --build build/soak -j"$(nproc)" >/dev/null
