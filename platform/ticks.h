@@ -3,5 +3,6 @@
 #include <cstdint>
 
 // Milliseconds since the system started, counting the time it slept too,
-// wrapping at 2^32.
+// wrapping at 2^32. It moves as the desktop's tick count does, 64 times a
+// second in steps of 15 or 16 ms (platform/ticks_cadence.h), on every backend.
 std::uint32_t PlatformTickCount();

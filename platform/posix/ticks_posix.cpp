@@ -1,5 +1,7 @@
 #include "platform/ticks.h"
 
+#include "platform/ticks_cadence.h"
+
 #include <time.h>
 
 std::uint32_t PlatformTickCount() {
@@ -9,5 +11,7 @@ std::uint32_t PlatformTickCount() {
     clock_gettime(CLOCK_BOOTTIME, &now);
     const std::uint64_t ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
                              static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-    return static_cast<std::uint32_t>(ms);
+    // Moved at the desktop's 64 a second, not every millisecond: the game's
+    // speeds are amounts per step at that cadence.
+    return DesktopTickCount(ms);
 }
