@@ -36,6 +36,7 @@ export LSAN_OPTIONS="suppressions='$root/tests/lsan.supp':print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 (cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
+scripts/check_test_names.sh build/test
 scripts/test_windows.sh "$@"
 # The picture fuzzer for a minute, in build/fuzz with clang.
 scripts/fuzz_pictures.sh 60

@@ -119,6 +119,7 @@ TEST_F(BehaviourTest, CancerLaunchesBulletAboveItselfWithRandomDrift) {
 }
 
 struct AttackerCase {
+    const char* name;
     EnemyKind kind;
     std::uint32_t interval;
 };
@@ -153,7 +154,9 @@ TEST_P(AttackWaitTest, FullTableDrawsAndWaitsAgainWithoutLaunch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Attackers, AttackWaitTest,
-                         ::testing::Values(AttackerCase{Kraken, 1000}, AttackerCase{Cancer, 800}));
+                         ::testing::Values(AttackerCase{"Kraken", Kraken, 1000},
+                                           AttackerCase{"Cancer", Cancer, 800}),
+                         RowName());
 
 TEST_F(BehaviourTest, JellyfishLegDownIsRandomAndNoLowerThanItsHeight) {
     struct Case {
@@ -268,7 +271,11 @@ TEST_P(ProjectileTouchTest, VanishesOnTouchingAnyOtherEnemyWhichStays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Projectiles, ProjectileTouchTest,
-                         ::testing::Values(EnemyBullet, CancerBullet));
+                         ::testing::Values(EnemyBullet, CancerBullet),
+                         [](const ::testing::TestParamInfo<EnemyKind>& row) {
+                             return std::string(row.param == EnemyBullet ? "EnemyBullet"
+                                                                         : "CancerBullet");
+                         });
 
 TEST_F(BehaviourTest, ProjectileIgnoresFreedSlotsAndItself) {
     Enemy& p = PlaceEnemy(4, EnemyBullet, 400, 300);

@@ -104,7 +104,7 @@ TEST_P(ScreenTransitionTest, EndsOnExpectedScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenTransitionTest, ::testing::ValuesIn(kTransitions),
-                         CaseName());
+                         RowName());
 
 struct ExitCase {
     const char* name;
@@ -281,7 +281,7 @@ TEST_P(TimeLimitTest, CompletesOnlyPastThreeHundredSeconds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Play, TimeLimitTest, ::testing::ValuesIn(kTimeLimits), CaseName());
+INSTANTIATE_TEST_SUITE_P(Play, TimeLimitTest, ::testing::ValuesIn(kTimeLimits), RowName());
 
 TEST_F(FrameUpdateTest, EscapeReleasedPastTimeLimitEndsInGameOver) {
     StartNewGame(1000);

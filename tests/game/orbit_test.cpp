@@ -98,7 +98,7 @@ TEST_P(PlayerMoveTest, FirstFrameMovesAndPlacesPlayer) {
     EXPECT_EQ(ringKey ? gameWorld.lastRingMoveTime : gameWorld.lastAngleMoveTime, 1000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Orbit, PlayerMoveTest, ::testing::ValuesIn(kMoves), CaseName());
+INSTANTIATE_TEST_SUITE_P(Orbit, PlayerMoveTest, ::testing::ValuesIn(kMoves), RowName());
 
 struct RepeatCase {
     const char* name;
@@ -146,7 +146,7 @@ TEST_P(RepeatTest, ReleaseClearsLatchSoNextPressMovesAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Orbit, RepeatTest,
                          ::testing::Values(RepeatCase{"Ring", kKeyDown, 10},
                                            RepeatCase{"Angle", kKeyLeft, 20}),
-                         CaseName());
+                         RowName());
 
 TEST_F(OrbitTest, SwitchingKeysOfAPairWithoutGapWaitsForInterval) {
     gameWorld.orbitPosition = {10, 180};

@@ -11,6 +11,7 @@
 
 #include "game/game_world.h"
 #include "game/outcalls.h"
+#include "tests/support/row_names.h"
 
 enum class Call { Screen, Sound, Label, Quit };
 
@@ -81,11 +82,4 @@ class RulesTest : public ::testing::Test {
 
   private:
     GameOutcalls savedOutcalls{};
-};
-
-// Names a parameterised case after the `name` field of its row.
-struct CaseName {
-    template <typename Row> std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
-        return row.param.name;
-    }
 };

@@ -122,6 +122,7 @@ TEST_F(StepTest, ShotsTestBeforeDriftAndAHitEnemyNeitherDriftsNorActs) {
 }
 
 struct HitCase {
+    const char* name;
     EnemyKind kind;
     bool destroyed;
 };
@@ -146,10 +147,13 @@ TEST_P(ShotHitTest, ShotIsSpentAndKindDecidesTheEnemysFate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ShotHitTest,
-                         ::testing::Values(HitCase{Kraken, true}, HitCase{Seastar, false},
-                                           HitCase{Jellyfish, true}, HitCase{Cancer, false},
-                                           HitCase{EnemyBullet, true},
-                                           HitCase{CancerBullet, true}));
+                         ::testing::Values(HitCase{"Kraken", Kraken, true},
+                                           HitCase{"Seastar", Seastar, false},
+                                           HitCase{"Jellyfish", Jellyfish, true},
+                                           HitCase{"Cancer", Cancer, false},
+                                           HitCase{"EnemyBullet", EnemyBullet, true},
+                                           HitCase{"CancerBullet", CancerBullet, true}),
+                         RowName());
 
 TEST_F(StepTest, EveryShotSlotCanHit) {
     for (int j = 0; j < kShotSlots; ++j) {

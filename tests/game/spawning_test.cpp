@@ -147,7 +147,7 @@ TEST_P(SpawnWindowTest, DrawsAndSpawnsAsTheWindowSays) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawning, SpawnWindowTest, ::testing::ValuesIn(kWindows), CaseName());
+INSTANTIATE_TEST_SUITE_P(Spawning, SpawnWindowTest, ::testing::ValuesIn(kWindows), RowName());
 
 class SpawnKindTest : public SpawnTest, public ::testing::WithParamInterface<int> {};
 
@@ -166,7 +166,10 @@ TEST_P(SpawnKindTest, KindDrawDecidesRecordAndFurtherDraws) {
     EXPECT_TRUE(NextDrawIsNumber(seed, want.draws));
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawning, SpawnKindTest, ::testing::Range(0, 10));
+INSTANTIATE_TEST_SUITE_P(Spawning, SpawnKindTest, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             return "KindDraw" + std::to_string(row.param);
+                         });
 
 TEST_F(SpawnTest, EveryCreatureEntersWhollyRightOfPlayfieldAndBelowTop) {
     for (int n = 0; n < 500; ++n) {

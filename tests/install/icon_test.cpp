@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/pictures/png_file.h"
+#include "tests/support/row_names.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -115,11 +116,7 @@ const PngCase kPngCases[] = {
     {"WideRows", 700, 40},
 };
 
-std::string CaseName(const ::testing::TestParamInfo<PngCase>& param) {
-    return param.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pictures, PngFile, ::testing::ValuesIn(kPngCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Pictures, PngFile, ::testing::ValuesIn(kPngCases), RowName());
 
 TEST(PngFileRefusal, NoPictureWithoutPixelsAndNoFileWhereNoneCanBe) {
     const std::uint8_t pixel[4] = {1, 2, 3, 4};
@@ -189,7 +186,11 @@ TEST_P(IconFile, IsASquareFishFacingRightOnClear) {
     EXPECT_LT(darkY, top + height / 2) << "darkest at " << darkX << ", " << darkY;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, IconFile, ::testing::Values(16, 32, 48, 64, 128, 256));
+std::string SideName(const ::testing::TestParamInfo<int>& row) {
+    return "Side" + std::to_string(row.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, IconFile, ::testing::Values(16, 32, 48, 64, 128, 256), SideName);
 
 class SharpIcon : public IconFile {};
 
@@ -223,7 +224,7 @@ TEST_P(SharpIcon, RepeatsTheGamesFishPixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, SharpIcon, ::testing::Values(64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(Sides, SharpIcon, ::testing::Values(64, 128, 256), SideName);
 
 class SmallIcon : public IconFile {};
 
@@ -238,6 +239,6 @@ TEST_P(SmallIcon, HasNoHalfClearPixels) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, SmallIcon, ::testing::Values(16));
+INSTANTIATE_TEST_SUITE_P(Sides, SmallIcon, ::testing::Values(16), SideName);
 
 } // namespace

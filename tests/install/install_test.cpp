@@ -12,6 +12,7 @@
 #include "tests/install/layout.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
+#include "tests/support/row_names.h"
 
 namespace fs = std::filesystem;
 
@@ -235,10 +236,6 @@ const Launch kLaunches[] = {
     {"TypedWithGamesOnPath", "games", "gyrelance"},
 };
 
-std::string LaunchName(const ::testing::TestParamInfo<Launch>& param) {
-    return param.param.name;
-}
-
-INSTANTIATE_TEST_SUITE_P(Commands, InstalledCommand, ::testing::ValuesIn(kLaunches), LaunchName);
+INSTANTIATE_TEST_SUITE_P(Commands, InstalledCommand, ::testing::ValuesIn(kLaunches), RowName());
 
 } // namespace

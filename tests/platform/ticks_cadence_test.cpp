@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 
 #include "platform/ticks_cadence.h"
+#include "tests/support/row_names.h"
 
 namespace {
 
@@ -57,10 +57,7 @@ TEST_P(TickCadence, TrailsTheClockByOneStepAtMost) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seconds, TickCadence, testing::ValuesIn(kSeconds),
-                         [](const testing::TestParamInfo<SecondCase>& row) {
-                             return std::string(row.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Seconds, TickCadence, testing::ValuesIn(kSeconds), RowName());
 
 TEST(TickCadence, WrapsAtTwoToTheThirtyTwo) {
     // The last sixty-fourth before 2^32 ms starts at 4294967281.25 ms; the

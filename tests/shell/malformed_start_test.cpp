@@ -2,7 +2,6 @@
 // table: a bad picture ends the start with its file and reason told, fast and
 // without a memory spike; a bad sound leaves that effect silent and the game
 // plays on.
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +16,7 @@
 #include "tests/platform/malformed_files.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
+#include "tests/support/row_names.h"
 
 namespace {
 
@@ -32,16 +32,6 @@ std::vector<MalformedFile> RowsOf(MalformedKind kind) {
     }
     return rows;
 }
-
-struct RowName {
-    std::string operator()(const ::testing::TestParamInfo<MalformedFile>& info) const {
-        std::string name;
-        for (const char* c = info.param.name; *c != '\0'; ++c) {
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        }
-        return name;
-    }
-};
 
 class MalformedStart : public ::testing::TestWithParam<MalformedFile> {
   protected:
