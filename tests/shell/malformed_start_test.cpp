@@ -100,8 +100,15 @@ TEST_P(MalformedPicture, EndsTheStartSayingWhichFileAndWhy) {
         << row.what;
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpuSeconds = game.CpuSeconds();
     ASSERT_NE(box, 0u) << row.what << ": ended without its box; " << game.Stderr();
-    EXPECT_LT(seconds, 2.0) << row.what;
+    // A bad picture is refused at its header or its first bad byte, never
+    // after a long decode: the work before the box is bounded in processor
+    // time, which a machine busy with other builds does not stretch as it does
+    // the wall clock; and nothing waits on the file (a pipe, say) for long.
+    ASSERT_GE(cpuSeconds, 0.0);
+    EXPECT_LT(cpuSeconds, 2.0) << row.what;
+    EXPECT_LT(seconds, 10.0) << row.what;
     for (int tries = 0; tries < 5 && !game.HasExited(); ++tries) {
         x.Xdotool({"key", "--window", std::to_string(box), "Return"});
         WaitUntil([&] { return game.HasExited(); }, 5.0);

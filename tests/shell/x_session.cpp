@@ -385,6 +385,33 @@ bool GameProcess::WaitExit(int* code, double seconds) {
     return true;
 }
 
+double GameProcess::CpuSeconds() const {
+    if (pid_ <= 0 || exited_) {
+        return -1;
+    }
+    std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+    std::string stat;
+    std::getline(file, stat);
+    // The name in brackets may hold spaces; the fields after it do not.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    unsigned long long userTicks = 0;
+    unsigned long long systemTicks = 0;
+    // After the name: state is the 3rd field, utime the 14th, stime the 15th.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14) {
+            userTicks = std::stoull(field);
+        } else if (index == 15) {
+            systemTicks = std::stoull(field);
+        }
+    }
+    return static_cast<double>(userTicks + systemTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 void GameProcess::Signal(int signal) const {
     if (pid_ > 0 && !exited_) {
         kill(pid_, signal);

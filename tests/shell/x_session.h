@@ -91,6 +91,9 @@ class GameProcess {
     // The most resident memory it ever held, in KB; 0 until it has ended.
     long PeakKb() const { return peakKb_; }
     void Signal(int signal) const;
+    // The processor time it has used so far (its own threads, not the
+    // helpers it forked), in seconds; -1 once it has ended or when unknown.
+    double CpuSeconds() const;
     std::string Stderr() const;
 
   private:
