@@ -43,7 +43,7 @@ void RunKraken(int i, std::uint32_t now) {
         }
     } else {
         // Starting a leg takes the whole step; the kraken bobs between its
-        // entry height and 20 px below it.
+        // entry height and kKrakenLeg px below it.
         e.isMoving = 1;
         if (e.nextLegUp == 0) {
             e.targetY = e.y - kKrakenLeg;
@@ -61,9 +61,8 @@ void RunKraken(int i, std::uint32_t now) {
     if (bullet == nullptr) {
         return;
     }
-    // 65, not 64: one pixel of gap so the bullet does not touch its kraken.
-    bullet->x = e.x - 65;
-    bullet->y = e.y + 48;
+    bullet->x = e.x - kKrakenBulletLeft;
+    bullet->y = e.y + kKrakenBulletRise;
 }
 
 void RunJellyfish(int i) {
@@ -80,15 +79,15 @@ void RunJellyfish(int i) {
         return;
     }
     e.isMoving = 1;
-    const int r = gameWorld.random.Next() % 200;
+    const int r = gameWorld.random.Next() % kJellyfishLegSpread;
     if (e.nextLegUp == 0) {
-        e.targetY = e.y - r - 100;
+        e.targetY = e.y - r - kJellyfishLegShortest;
         if (e.targetY < e.height) {
             e.targetY = e.height;
         }
         e.nextLegUp = 1;
     } else {
-        e.targetY = e.y + 100 - r;
+        e.targetY = e.y + kJellyfishLegShortest - r;
         if (e.targetY > kPlayfieldHeight - e.height) {
             e.targetY = kPlayfieldHeight - e.height;
         }
@@ -105,9 +104,8 @@ void RunCancer(int i, std::uint32_t now) {
     if (bullet == nullptr) {
         return;
     }
-    bullet->x = e.x + 48;
-    // 65, not 64: one pixel of gap above the cancer's top edge.
-    bullet->y = e.y + 65;
+    bullet->x = e.x + kCancerBulletRight;
+    bullet->y = e.y + kCancerBulletAbove;
     bullet->driftX = gameWorld.random.Next() % 3 + 1;
     if (gameWorld.random.Next() % 2 == 1) {
         bullet->driftX = -bullet->driftX;

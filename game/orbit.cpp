@@ -30,16 +30,15 @@ void BuildOrbitTable() {
     static double cosines[kDegreeCount];
     static double sines[kDegreeCount];
     for (int d = 0; d < kDegreeCount; ++d) {
-        // 3.14 for pi, as the playfield's orbits have always been drawn.
-        const double a = static_cast<double>(2 * d) * 3.14 / 360.0;
+        const double a = static_cast<double>(2 * d) * kOrbitPi / 360.0;
         cosines[d] = std::cos(a);
         sines[d] = std::sin(a);
     }
     for (int r = 0; r < kRingCount; ++r) {
         // Single precision on purpose: the ring radii the game was tuned with
         // (75 for ring 30, 19 for ring 45) come out of float arithmetic.
-        const float shrink = static_cast<float>(r) / 50.0f;
-        const float scaled = (1.0f - shrink) * 190.0f;
+        const float shrink = static_cast<float>(r) / static_cast<float>(kRingCount);
+        const float scaled = (1.0f - shrink) * kOuterRingRadius;
         const double radius = static_cast<double>(static_cast<std::int32_t>(scaled));
         for (int d = 0; d < kDegreeCount; ++d) {
             OrbitPoint& point = gameWorld.orbitTable.points[r * kDegreeCount + d];

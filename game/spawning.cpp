@@ -9,14 +9,14 @@
 namespace {
 
 // Past the earliest gap, each frame spawns on half of its draws; after
-// 3000 ms a spawn is certain. The earliest gap shrinks by 1 ms per second
-// played.
+// kCertainSpawnMs a spawn is certain. The earliest gap shrinks by 1 ms per
+// second played.
 bool SpawnDue(std::uint32_t now) {
     const std::uint32_t last = gameWorld.lastSpawnTime;
     if (IsDue(last, kCertainSpawnMs, now)) {
         return true;
     }
-    const std::uint32_t secondsPlayed = (now - gameWorld.gameStartTime) / 1000u;
+    const std::uint32_t secondsPlayed = (now - gameWorld.gameStartTime) / kSpawnQuickenMs;
     if (!IsDue(last - secondsPlayed, kEarliestSpawnMs, now)) {
         return false;
     }
@@ -37,20 +37,20 @@ void UpdateSpawning(std::uint32_t now) {
     e.nextLegUp = 0;
     e.lastShotTime = 0;
     RandomGenerator& random = gameWorld.random;
-    const int c = random.Next() % 10;
-    if (c <= 1) {
+    const int c = random.Next() % kSpawnKindDraws;
+    if (c < kKrakenSpawnOdds) {
         e.kind = Kraken;
-        e.y = random.Next() % 224 + 128;
-    } else if (c <= 4) {
+        e.y = random.Next() % kTallSpawnSpread + kTallSpawnLowest;
+    } else if (c < kKrakenSpawnOdds + kJellyfishSpawnOdds) {
         e.kind = Jellyfish;
-        e.y = random.Next() % 224 + 128;
+        e.y = random.Next() % kTallSpawnSpread + kTallSpawnLowest;
         e.nextLegUp = random.Next() % 2;
-    } else if (c == 5) {
+    } else if (c < kKrakenSpawnOdds + kJellyfishSpawnOdds + kCancerSpawnOdds) {
         e.kind = Cancer;
-        e.y = 0;
+        e.y = kCancerSpawnY;
     } else {
         e.kind = Seastar;
-        e.y = random.Next() % 352 + 64;
+        e.y = random.Next() % kSeastarSpawnSpread + kSeastarSpawnLowest;
     }
     e.width = KindInfo(e.kind).width;
     e.height = KindInfo(e.kind).height;

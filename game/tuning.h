@@ -43,3 +43,39 @@ constexpr std::int32_t kCancerBulletRise = 5;
 // 1 ms per second played, on half of the frames.
 constexpr std::uint32_t kCertainSpawnMs = 3000;
 constexpr std::uint32_t kEarliestSpawnMs = 750;
+// The earliest gap loses 1 ms for each this many ms played.
+constexpr std::uint32_t kSpawnQuickenMs = 1000;
+// One draw of rand() % kSpawnKindDraws chooses the kind: out of ten spawns
+// two krakens, three jellyfish and one cancer; the rest are seastars.
+constexpr int kSpawnKindDraws = 10;
+constexpr int kKrakenSpawnOdds = 2;
+constexpr int kJellyfishSpawnOdds = 3;
+constexpr int kCancerSpawnOdds = 1;
+// Entry heights, the bottom edge drawn from lowest to lowest + spread - 1:
+// a kraken or jellyfish 128 to 351 and a seastar 64 to 415, so that every
+// top edge stays below the playfield's; a cancer walks the bottom edge.
+constexpr std::int32_t kTallSpawnLowest = 128;
+constexpr int kTallSpawnSpread = 224;
+constexpr std::int32_t kSeastarSpawnLowest = 64;
+constexpr int kSeastarSpawnSpread = 352;
+constexpr std::int32_t kCancerSpawnY = 0;
+
+// A jellyfish's leg ends kJellyfishLegShortest px away less a draw of
+// rand() % kJellyfishLegSpread: a leg down 100 to 299 px, a leg up from 99 px
+// down to 100 px up, each held inside the playfield.
+constexpr std::int32_t kJellyfishLegShortest = 100;
+constexpr int kJellyfishLegSpread = 200;
+
+// Where an attack places its projectile, from the attacker's bottom-left
+// corner. 65, not 64: one pixel of gap, so that the projectile's box does
+// not touch its launcher's (a kraken's bullet to its left, a cancer's above).
+constexpr std::int32_t kKrakenBulletLeft = 65; // left of the kraken's x
+constexpr std::int32_t kKrakenBulletRise = 48; // above the kraken's y
+constexpr std::int32_t kCancerBulletRight = 48;
+constexpr std::int32_t kCancerBulletAbove = 65;
+
+// The orbits: the outermost ring's radius in pixels, each inner ring 1/50
+// of it less, all around the playfield's centre; pi as 3.14, as the orbits
+// have always been drawn.
+constexpr float kOuterRingRadius = 190.0f;
+constexpr double kOrbitPi = 3.14;
