@@ -29,7 +29,8 @@ class FrameUpdateTest : public RulesTest {
         ClearRecordedCalls();
     }
 
-    // One frame per word: E Escape, S Space, F F9, D Down held; "-" nothing.
+    // One frame per word: E Escape, S Space, F F9, D Down held; T the frame
+    // comes past the time limit; "-" nothing.
     void RunFrames(const std::string& frames) {
         std::uint32_t now = kFirstFrame;
         std::size_t pos = 0;
@@ -44,6 +45,9 @@ class FrameUpdateTest : public RulesTest {
             Hold(kKeySpace, word.find('S') != std::string::npos);
             Hold(kKeyF9, word.find('F') != std::string::npos);
             Hold(kKeyDown, word.find('D') != std::string::npos);
+            if (word.find('T') != std::string::npos) {
+                now += 300001;
+            }
             UpdateFrame(now);
             now += kFrameGap;
             pos = end + 1;
@@ -75,6 +79,8 @@ const Transition kTransitions[] = {
     {"SpaceReleasedOnGameOverGoesToTitle", GameOver, "S -", TitleScreen, kAnyLives, 0, 0},
     {"EscapeReleasedOnGameOverGoesToTitle", GameOver, "E -", TitleScreen, kAnyLives, 0, 0},
     {"EscapeReleasedOnCompletedGoesToTitle", GameCompleted, "E -", TitleScreen, kAnyLives, 0, 0},
+    {"EscapeHeldAcrossTheTimeLimitThenReleasedGoesToTitle", Playing, "E ET -", TitleScreen,
+     kAnyLives, 0, 0},
     {"EscapeAndSpaceTogetherOnGameOver", GameOver, "ES -", TitleScreen, kAnyLives, 0, 0},
     {"EscapeHeldOnGameOverSurvivesSpaceToTitle", GameOver, "E ES E", TitleScreen, kAnyLives, 1, 0},
     {"EscapeReleasedOnGameOverWithSpaceHeldLatchesSpace", GameOver, "E S", TitleScreen, kAnyLives,
@@ -259,6 +265,7 @@ const TimeLimitCase kTimeLimits[] = {
     {"LongPauseWithoutFramesCompletes", 1000, 2000000, GameCompleted},
     {"AcrossTickWrapGoesOn", 0xFFFFFFFFu - 100000u, 300000, Playing},
     {"AcrossTickWrapCompletes", 0xFFFFFFFFu - 100000u, 300001, GameCompleted},
+    {"EarlyInAGameWhoseLimitIsPastTheWrapGoesOn", 0xFFFFFFFFu - 100000u, 1000, Playing},
 };
 
 class TimeLimitTest : public FrameUpdateTest,
@@ -290,6 +297,24 @@ TEST_F(FrameUpdateTest, EscapeReleasedPastTimeLimitEndsInGameOver) {
     Hold(kKeyEscape, false);
     UpdateFrame(1000 + 300001);
     EXPECT_EQ(gameWorld.state, GameOver);
+}
+
+// A game in play when the tick count wraps goes on stepping, firing and
+// spawning: every timer counts the time that really passed.
+TEST_F(FrameUpdateTest, PlayGoesOnAcrossTheTickWrap) {
+    std::uint32_t now = 0xFFFFF000u;
+    StartNewGame(now);
+    gameWorld.lives = 1000;
+    Hold(kKeySpace);
+    for (int frame = 0; frame < 400; ++frame) {
+        now += 16;
+        UpdateFrame(now);
+    }
+    ASSERT_LT(now, 0x1000u) << "the frames end past the wrap";
+    EXPECT_EQ(gameWorld.state, Playing);
+    EXPECT_EQ(gameWorld.lastStepTime, now);
+    EXPECT_LE(now - gameWorld.lastFireTime, 800u + 16u);
+    EXPECT_LE(now - gameWorld.lastSpawnTime, 3000u + 16u);
 }
 
 TEST_F(FrameUpdateTest, CompletedDoesNotDependOnLives) {

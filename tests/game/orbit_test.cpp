@@ -73,6 +73,7 @@ const MoveCase kMoves[] = {
     {"LeftTurnsBack", kKeyLeft, 0, {0, 270}, {0, 260}},
     {"RightTurnsForward", kKeyRight, 0, {0, 270}, {0, 280}},
     {"LeftAtZeroWraps", kKeyLeft, 0, {3, 0}, {3, 350}},
+    {"LeftAtTenGivesZero", kKeyLeft, 0, {3, 10}, {3, 0}},
     {"RightAtThreeFiftyWraps", kKeyRight, 0, {3, 350}, {3, 0}},
     {"LeftWinsOverRight", kKeyLeft, kKeyRight, {3, 100}, {3, 90}},
 };

@@ -65,6 +65,9 @@ TEST_F(StepTest, StepRunsOnlyWhenMoreThanFiveMillisecondsPassed) {
         {0xFFFFFFFEu, 3, false},
         {0xFFFFFFFEu, 4, true},
         {0xFFFFFFFAu, 0xFFFFFFFFu, false},
+        // Taken just before the wrap, looked at just after it: 266 and 6 ms.
+        {0xFFFFFF00u, 10, true},
+        {0xFFFFFFFAu, 0, true},
     };
     for (const Case& c : cases) {
         gameWorld.lastStepTime = c.last;
