@@ -12,8 +12,7 @@
 #include <sys/stat.h>
 
 #include "platform/canvas.h"
-#include "platform/sdl/canvas_font_sdl.h"
-#include "platform/sdl/canvas_records_sdl.h"
+#include "platform/raster/canvas_records.h"
 
 // A glyph's coverage as FreeType rendered it once: 0 to 255 per pixel,
 // rows top first, placed against the pen and the baseline.

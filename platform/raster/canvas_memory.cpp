@@ -3,8 +3,7 @@
 #include <cstdlib>
 
 #include "platform/canvas.h"
-#include "platform/sdl/canvas_font_sdl.h"
-#include "platform/sdl/canvas_records_sdl.h"
+#include "platform/raster/canvas_records.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The records behind the opaque canvas handles, shared by the files of the
-// drawing layer only.
+// The records behind the opaque canvas handles of the memory canvas, shared
+// by its files and the font and picture files of the backends that use it.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +23,9 @@ inline std::uint8_t* CanvasPixelAt(CanvasBitmap* bitmap, int x, int y) {
     const long row = bitmap->height - 1 - y;
     return bitmap->bits + (row * bitmap->width + x) * 4;
 }
+
+// What the memory contexts need to know of a font, which each backend keeps
+// in its own record: the count of contexts it is selected into, so that it
+// is never deleted while one still draws with it.
+void CanvasFontAddSelection(CanvasFont* font);
+void CanvasFontRemoveSelection(CanvasFont* font);
