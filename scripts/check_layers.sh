@@ -24,9 +24,6 @@ for layer in game platform graphics sound shell assets; do
   allowed=$(allowed_for "$layer")
   while IFS= read -r -d '' file; do
     file_allowed=$allowed
-    # The test support and yardstick programs of a backend share the
-    # benchmarks' layouts.
-    [[ "$file" == platform/testing/* ]] && file_allowed="platform game bench tests"
     while IFS= read -r line; do
       folder=${line#*\"}
       folder=${folder%%/*}
@@ -39,15 +36,16 @@ for layer in game platform graphics sound shell assets; do
       echo "$file: includes a system library: $(grep -E "$system_headers" "$file" | head -n1)"
       status=1
     fi
-  done < <(find "$layer" -name '*.cpp' -print0 -o -name '*.h' -print0)
+  done < <(find "$layer" -path 'platform/*/tests' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0)
 done
 # The tests and benchmarks may include any folder, but they too reach SDL,
-# FreeType and fontconfig only through the platform layer.
+# FreeType and fontconfig only through the platform layer; so do a backend's
+# own tests, which sit in its folder.
 while IFS= read -r -d '' file; do
   if grep -qE '^#include <(SDL|ft2build\.h|fontconfig/)' "$file"; then
     echo "$file: includes a system library the platform layer owns"
     status=1
   fi
-done < <(find tests bench -name '*.cpp' -print0 -o -name '*.h' -print0)
+done < <(find tests bench platform/*/tests \( -name '*.cpp' -o -name '*.h' \) -print0)
 [[ $status -eq 0 ]] && echo "layers: every include is allowed"
 exit $status

@@ -3,21 +3,13 @@
 // are filled from outside the game and topped up between frames, so the
 // screen stays busy however the rules move things.
 //
-// A cross-build has no benchmark library: built with GYRE_BENCH_PLAIN it
-// times the same frames itself and prints plain "name value" lines.
-//   busy_frame_bench [--seconds S]   (plain; S defaults to 3)
-#ifdef GYRE_BENCH_PLAIN
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#else
-#include <benchmark/benchmark.h>
-
-#include "bench/shell/peak_memory.h"
-#endif
+//   busy_frame_bench [--seconds S]   frames per wall-clock second over S
+//                                    seconds (3), then peak memory
 #include <cstdio>
 
 #include "bench/shell/busy_layout.h"
+#include "bench/shell/peak_memory.h"
+#include "bench/shell/wall_clock_frames.h"
 #include "game/frame_update.h"
 #include "game/game_world.h"
 #include "game/outcalls.h"
@@ -111,93 +103,33 @@ void CloseGame() {
     CloseSoundEffects();
 }
 
-#ifdef GYRE_BENCH_PLAIN
-
-// Untimed frames first, as the benchmark library's estimating runs are, so
-// that neither side is timed cold.
-constexpr int kWarmUpFrames = 100;
-
-double SecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-int MeasureFrames(double seconds) {
-    for (int i = 0; i < kWarmUpFrames; ++i) {
-        TopUpSlots();
-        PumpOneFrame();
-    }
-    const auto start = std::chrono::steady_clock::now();
-    long frames = 0;
-    double elapsed = 0.0;
-    do {
-        TopUpSlots();
-        PumpOneFrame();
-        ++frames;
-        elapsed = SecondsSince(start);
-    } while (elapsed < seconds);
-    std::printf("frames %ld\nfps %.1f\nshots_after %d\nenemies_after %d\n", frames,
-                static_cast<double>(frames) / elapsed, ActiveShots(), ActiveEnemies());
-    if (gameWorld.state != Playing) {
-        std::fprintf(stderr, "the game left the playing screen\n");
-        return 1;
-    }
-    return 0;
+bool Frame() {
+    TopUpSlots();
+    PumpOneFrame();
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 3.0;
-    if (argc == 3 && std::strcmp(argv[1], "--seconds") == 0) {
-        seconds = std::strtod(argv[2], nullptr);
-    } else if (argc != 1) {
-        std::fprintf(stderr, "usage: %s [--seconds S]\n", argv[0]);
-        return 2;
-    }
-    if (!(seconds > 0.0)) {
-        std::fprintf(stderr, "--seconds wants a positive number\n");
+    double seconds = 0.0;
+    if (!ParseFrameSeconds(argc, argv, &seconds)) {
         return 2;
     }
     if (!OpenGame()) {
         std::fprintf(stderr, "the game could not start here\n");
         return 1;
     }
-    const int status = MeasureFrames(seconds);
+    const FrameCount count = CountFrames(seconds, Frame);
+    std::printf("frames %ld\nfps %.1f\nshots_after %d\nenemies_after %d\n", count.frames,
+                static_cast<double>(count.frames) / count.seconds, ActiveShots(), ActiveEnemies());
+    PrintPeakMemory();
+    int status = 0;
+    if (gameWorld.state != Playing) {
+        std::fprintf(stderr, "the game left the playing screen\n");
+        status = 1;
+    }
     std::fflush(stdout);
     CloseGame();
     return status;
 }
-
-#else
-
-void BM_BusyPlayingFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        TopUpSlots();
-        PumpOneFrame();
-    }
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["shots_after"] = ActiveShots();
-    state.counters["enemies_after"] = ActiveEnemies();
-    if (gameWorld.state != Playing) {
-        state.SkipWithError("the game left the playing screen");
-    }
-}
-BENCHMARK(BM_BusyPlayingFrame)->MinTime(3.0)->Unit(benchmark::kMillisecond);
-
-} // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (!OpenGame()) {
-        std::fprintf(stderr, "the game could not start here\n");
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    std::printf("peak_rss_kb %ld\n", PeakResidentKilobytes());
-    CloseGame();
-    benchmark::Shutdown();
-    return 0;
-}
-
-#endif

@@ -19,3 +19,11 @@ inline long PeakResidentKilobytes() {
     std::fclose(status);
     return kilobytes;
 }
+
+// "peak_rss_kb N", where the system keeps the account.
+inline void PrintPeakMemory() {
+    const long kilobytes = PeakResidentKilobytes();
+    if (kilobytes >= 0) {
+        std::printf("peak_rss_kb %ld\n", kilobytes);
+    }
+}

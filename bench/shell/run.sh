@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the program's benchmarks side by side with the minimal SDL2 OpenGL
 # program, in one run on one private X server, and prints the ratios:
-#   frames per second of a busy playing screen, game / minimal  (>= 0.97)
+#   frames per wall-clock second of a busy playing screen,
+#     game / minimal                                            (>= 0.97)
 #   launch to first frame swapped, game / minimal               (<= 1.15)
 #   peak resident memory, game - minimal                        (<= 8 MB)
 # Only ratios taken in one run mean anything on a shared machine.
@@ -9,6 +10,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build/bench
 rounds=${ROUNDS:-15}
+frame_seconds=${FRAME_SECONDS:-3}
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target busy_frame_bench first_frame_probe reference_gl game_data >/dev/null
@@ -33,10 +35,13 @@ for p in fish:64x32 bullet:64x32 enemy_bullet:64x32 enemy_cancer:128x64 \
 done
 cd "$data"
 
-# The fps counter of a Google Benchmark JSON report, and the peak memory line
-# the programs print after it.
-fps_of() { awk '/"fps"/ {gsub(/[",]/, "", $2); print $2}'; }
-rss_of() { awk '/^peak_rss_kb/ {print $2}'; }
+# The value of a "name value" line of a program's output.
+value_of() {
+  local v
+  v=$(awk -v n="$1" '$1 == n {print $2}' "$work/out")
+  [[ -n "$v" ]] || { echo "no '$1' in the output:" >&2; cat "$work/out" >&2; exit 1; }
+  echo "$v"
+}
 
 # Each round runs the four measurements in a shuffled order, so that neither
 # program always runs first or warm; a ratio is taken within its round, and
@@ -48,13 +53,16 @@ for r in $(seq 1 "$rounds"); do
   for job in $(printf '%s\n' fps_ref fps_game first_ref first_game | shuf); do
     case $job in
       fps_ref)
-        "$build/platform/sdl/reference_gl" --benchmark_format=json >"$work/out" 2>/dev/null
-        fps_ref=$(fps_of <"$work/out"); rss_ref=$(rss_of <"$work/out") ;;
+        "$build/bench/shell/reference_gl" --seconds "$frame_seconds" >"$work/out"
+        fps_ref=$(value_of fps); rss_ref=$(value_of peak_rss_kb) ;;
       fps_game)
-        "$build/bench/shell/busy_frame_bench" --benchmark_format=json >"$work/out" 2>/dev/null
-        fps_game=$(fps_of <"$work/out"); rss_game=$(rss_of <"$work/out") ;;
+        "$build/bench/shell/busy_frame_bench" --seconds "$frame_seconds" >"$work/out"
+        fps_game=$(value_of fps); rss_game=$(value_of peak_rss_kb)
+        # The screen has to have stayed busy for the figure to be the busy one.
+        [[ $(value_of enemies_after) -gt 0 && $(value_of shots_after) -gt 0 ]] ||
+          { echo "the busy screen emptied:" >&2; cat "$work/out" >&2; exit 1; } ;;
       first_ref)
-        first_ref=$("$build/platform/sdl/reference_gl" --first-frame "$(date +%s%N)" | awk '{print $2}') ;;
+        first_ref=$("$build/bench/shell/reference_gl" --first-frame "$(date +%s%N)" | awk '{print $2}') ;;
       first_game)
         first_game=$("$build/bench/shell/first_frame_probe" "$(date +%s%N)" | awk '{print $2}') ;;
     esac

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build's program benchmarks under Wine: the game side by side
-# with the minimal Win32 + WGL program (platform/testing/
-# reference_program_win32.cpp), in one run, one private Wine prefix and one
-# private X server, and prints the ratios:
+# with the minimal Win32 + WGL program (bench/shell/reference_gl.cpp in the
+# window of platform/win32/reference_window_win32.cpp), in one run, one
+# private Wine prefix and one private X server, and prints the ratios:
 #   frames per second of a busy playing screen, game / minimal  (>= 0.95)
 #   launch to first frame swapped, game / minimal               (<= 1.5)
 # Only ratios taken in one run mean anything on a shared machine.
@@ -32,7 +32,7 @@ cmake --build "$host" -j"$(nproc)" --target game_data >/dev/null
 
 game_fps=$build/bench/shell/busy_frame_bench.exe
 game_first=$build/bench/shell/first_frame_probe.exe
-reference=$build/platform/win32/reference_gl.exe
+reference=$build/bench/shell/reference_gl.exe
 
 export WINEPREFIX=$build/wine-prefix
 "$root/scripts/wine_prefix.sh" "$WINEPREFIX"

@@ -1,13 +1,13 @@
 // The busy playing screen in plain OpenGL 1.1, as the minimal programs of
 // every backend draw it beside the game: the state the game sets, the ring,
-// the label, the fish, ten shots and twenty creatures. Include after the
-// system's GL header.
+// the label, the fish, ten shots and twenty creatures.
 #pragma once
 
 #include <cmath>
 
 #include "bench/shell/busy_layout.h"
 #include "game/game_files.h"
+#include "platform/gl.h"
 
 struct BusyScene {
     GLuint titleTexture;
