@@ -1,4 +1,4 @@
-// The audio layer's handle rules, through SDL's disk audio driver.
+// The audio layer's handle rules, through the captured device.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/audio.h"
+#include "platform/testing/audio_capture.h"
 #include "tests/sound/sound_test_support.h"
 
 namespace {
@@ -19,7 +20,7 @@ class AudioLayerTest : public ::testing::Test {
     void SetUp() override {
         folder.Enter();
         capture = folder.path + "/capture.raw";
-        UseDiskAudio(capture);
+        CaptureAudio(capture);
     }
     void TearDown() override {
         AudioCloseDevice();
@@ -102,7 +103,7 @@ TEST_F(AudioLayerTest, AClosedStreamMakesRoomForANewOne) {
 TEST(AudioDeviceTest, OpeningTheDefaultDevicePrintsNothing) {
     ScratchFolder folder;
     folder.Enter();
-    unsetenv("SDL_AUDIODRIVER");
+    UseSystemAudioDevice();
     const std::string errors = folder.path + "/stderr.txt";
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(file, 0);

@@ -1,4 +1,4 @@
-// The five effects played for real through SDL's disk audio driver, whose
+// The five effects played for real through the captured device, whose
 // capture file holds exactly what the device was sent.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 
 #include "game/game_files.h"
 #include "game/game_world.h"
+#include "platform/testing/audio_capture.h"
 #include "sound/sound_effects.h"
 #include "tests/sound/sound_test_support.h"
 
@@ -58,7 +59,7 @@ class SoundEffectsTest : public ::testing::Test {
     void SetUp() override {
         folder.Enter();
         capture = folder.path + "/capture.raw";
-        UseDiskAudio(capture);
+        CaptureAudio(capture);
     }
     void TearDown() override {
         CloseSoundEffects();
@@ -193,7 +194,7 @@ TEST_F(SoundEffectsTest, MissingOrUnreadableFilesLeaveOnlyThoseEffectsSilent) {
 }
 
 TEST_F(SoundEffectsTest, WithoutADeviceEveryHandleIsZeroAndPlayingDoesNothing) {
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    MakeAudioDeviceFail();
     for (const char* name :
          {kSoundFiles[EnemyShootSound], kSoundFiles[GameOverSound], kSoundFiles[HitSound],
           kSoundFiles[LoseLifeSound], kSoundFiles[ShootSound]}) {

@@ -178,7 +178,7 @@ TEST(SoundFilesTest, ZapsAndTonesFallInPitchAndTheHitIsABurst) {
 TEST(SoundFilesTest, TheAudioLayerOpensEveryEffect) {
     ScratchFolder folder;
     folder.Enter();
-    UseDiskAudio(folder.path + "/capture.raw");
+    CaptureAudio(folder.path + "/capture.raw");
     ASSERT_TRUE(AudioOpenDevice(44100));
     for (const EffectLimits& effect : kEffects) {
         EXPECT_NE(AudioOpenStream(DataFile(effect.name).c_str()), 0u) << effect.name;

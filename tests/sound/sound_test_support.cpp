@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "platform/testing/audio_capture.h"
 #include "tests/support/test_files.h"
 
 void ScratchFolder::Enter() {
@@ -44,9 +45,8 @@ void WriteStereoWav(const std::string& path, const std::vector<StereoFrame>& fra
     WriteWav(path, 44100, 2, samples);
 }
 
-void UseDiskAudio(const std::string& captureFile) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", captureFile.c_str(), 1);
+void CaptureAudio(const std::string& captureFile) {
+    CaptureAudioInFile(captureFile.c_str());
 }
 
 std::vector<StereoFrame> ReadCapture(const std::string& captureFile) {

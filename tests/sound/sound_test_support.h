@@ -1,5 +1,5 @@
 // Helpers for the sound tests: a scratch folder to run in, WAV fixtures the
-// tests write themselves, and the samples SDL's disk driver captured.
+// tests write themselves, and the samples the captured device played.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,7 @@ void WriteStereoWav(const std::string& path, const std::vector<StereoFrame>& fra
 void WriteFile(const std::string& path, const std::string& bytes);
 
 // Sends the audio device to a capture file: 16-bit stereo at the device rate.
-void UseDiskAudio(const std::string& captureFile);
+void CaptureAudio(const std::string& captureFile);
 // The frames in the capture file so far.
 std::vector<StereoFrame> ReadCapture(const std::string& captureFile);
 // Rereads the capture file until done holds for it; false after a generous
