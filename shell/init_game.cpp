@@ -43,13 +43,11 @@ bool StartFailed(const char* text) {
     return false;
 }
 
-} // namespace
-
-bool gameReady = false;
-
-bool InitGame(KeyTable* keys, std::uint32_t seed) {
+// The rules' keys and the playfield's GL state; what the previous window
+// left is let go.
+bool PrepareStart(const StartUp& startUp) {
     gameReady = false;
-    gameWorld.keys = keys;
+    gameWorld.keys = startUp.keys;
 
     // The modelview matrix is the identity, as the window's resize left it.
     SetUpPlayfieldState();
@@ -62,7 +60,11 @@ bool InitGame(KeyTable* keys, std::uint32_t seed) {
     // Its name belonged to the previous context; deleting it in this one
     // could take a texture made here.
     frameArt.livesTexture = 0;
+    return true;
+}
 
+// The eleven pictures into their surfaces, and the lives label's blank one.
+bool LoadPictures(const StartUp&) {
     const ColorKey black{0, 0, 0};
     for (int picture = 0; picture < PictureCount; ++picture) {
         const char* fileName = kPictureFiles[picture].fileName;
@@ -77,7 +79,10 @@ bool InitGame(KeyTable* keys, std::uint32_t seed) {
     if (!frameArt.livesSurface.CreateBlank()) {
         return StartFailed("Cannot make the lives label: too large for the memory left.");
     }
+    return true;
+}
 
+bool UploadTextures(const StartUp&) {
     frameArt.titleSurface.CreateTexture(&frameArt.titleTexture);
     frameArt.gameOverSurface.CreateTexture(&frameArt.gameOverTexture);
     frameArt.completedSurface.CreateTexture(&frameArt.completedTexture);
@@ -90,12 +95,40 @@ bool InitGame(KeyTable* keys, std::uint32_t seed) {
     for (ImageSurface* surface : kPictureSurfaces) {
         surface->Release();
     }
+    return true;
+}
 
+// A sound that cannot be opened only silences its effect.
+bool OpenSounds(const StartUp&) {
     OpenSoundEffects();
+    return true;
+}
+
+bool EnterTitleScreen(const StartUp& startUp) {
     BuildOrbitTable();
-    gameWorld.random.Seed(seed);
+    gameWorld.random.Seed(startUp.seed);
     gameWorld.spaceLatch = 0;
     gameWorld.state = TitleScreen;
     gameReady = true;
+    return true;
+}
+
+} // namespace
+
+bool gameReady = false;
+
+const StartUpStage kStartUpStages[kStartUpStageCount] = {
+    {"gl_state", PrepareStart},         {"pictures", LoadPictures},
+    {"texture_upload", UploadTextures}, {"audio", OpenSounds},
+    {"title_screen", EnterTitleScreen},
+};
+
+bool InitGame(KeyTable* keys, std::uint32_t seed) {
+    const StartUp startUp{keys, seed};
+    for (const StartUpStage& stage : kStartUpStages) {
+        if (!stage.run(startUp)) {
+            return false;
+        }
+    }
     return true;
 }

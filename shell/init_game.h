@@ -15,7 +15,25 @@ extern ImageSurface* const kPictureSurfaces[PictureCount];
 // its own on some systems, which would otherwise paint a frame.)
 extern bool gameReady;
 
-// False at the first picture (or the blank label surface) that cannot be
-// made; nothing after it is attempted, and the player is told which file and
-// why (error box and stderr). Needs the window's context current.
+// What start-up is given: the key table the rules read and the seed of
+// their random stream.
+struct StartUp {
+    KeyTable* keys;
+    std::uint32_t seed;
+};
+
+// Start-up's stages, in the order InitGame runs them; each needs the
+// window's context current. A stage that returns false has told the player
+// which file stopped it and why (error box and stderr), and released what
+// the earlier ones made; nothing after it is run. The stage timer of the
+// benchmarks runs the same table, timing each.
+struct StartUpStage {
+    const char* name;
+    bool (*run)(const StartUp& startUp);
+};
+constexpr int kStartUpStageCount = 5;
+extern const StartUpStage kStartUpStages[kStartUpStageCount];
+
+// Every stage in order; false at the first picture (or the blank label
+// surface) that cannot be made.
 bool InitGame(KeyTable* keys, std::uint32_t seed);

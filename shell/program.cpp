@@ -6,7 +6,7 @@
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
 #include "platform/entry.h"
-#include "shell/win_main.h"
+#include "shell/window_loop.h"
 #include "sound/sound_effects.h"
 
 void ConnectSubsystems() {
@@ -14,18 +14,6 @@ void ConnectSubsystems() {
     gameOutcalls.livesChanged = DrawLivesLabel;
     gameOutcalls.playSound = PlaySoundEffect;
     gameOutcalls.quit = QuitProgram;
-}
-
-GlWindow DefaultGameWindow(KeyTable* keys, WindowClassInfo* windowClass) {
-    GlWindow window{};
-    window.keys = keys;
-    window.windowClass = windowClass;
-    window.title = kWindowTitle;
-    window.width = 640;
-    window.height = 480;
-    window.bitsPerPixel = 32;
-    window.isFullScreen = 0;
-    return window;
 }
 
 int ProgramMain(NativeModule* instance) {

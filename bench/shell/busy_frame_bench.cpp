@@ -15,10 +15,9 @@
 #include "game/outcalls.h"
 #include "graphics/lives_label.h"
 #include "platform/ticks.h"
-#include "shell/gl_window.h"
-#include "shell/init_game.h"
+#include "shell/game_window.h"
 #include "shell/program.h"
-#include "shell/win_main.h"
+#include "shell/window_loop.h"
 #include "shell/window_proc.h"
 #include "sound/sound_effects.h"
 
@@ -31,8 +30,7 @@ GlWindow window;
 bool OpenGame() {
     ConnectSubsystems();
     window = DefaultGameWindow(&keys, &windowClass);
-    if (!RegisterWindowClass(&windowClass) || !CreateGlWindow(&window) ||
-        !InitGame(&keys, PlatformTickCount())) {
+    if (!RegisterWindowClass(&windowClass) || BeginCycle(&window) != CycleStart::Ready) {
         return false;
     }
     isProgramLooping = true;

@@ -8,10 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/ticks.h"
-#include "shell/gl_window.h"
-#include "shell/init_game.h"
+#include "shell/game_window.h"
 #include "shell/program.h"
+#include "shell/window_loop.h"
 
 namespace {
 
@@ -25,8 +24,7 @@ int main(int argc, char** argv) {
     const char* launchNanos = argc == 2 ? argv[1] : "0";
     ConnectSubsystems();
     window = DefaultGameWindow(&keys, &windowClass);
-    if (!RegisterWindowClass(&windowClass) || !CreateGlWindow(&window) ||
-        !InitGame(&keys, PlatformTickCount())) {
+    if (!RegisterWindowClass(&windowClass) || BeginCycle(&window) != CycleStart::Ready) {
         return 2;
     }
     WindowMessage message{};

@@ -1,6 +1,6 @@
-// Where the time to the first frame goes, stage by stage, through the
-// game's own calls in start-up's order (the steps of InitGame are taken one
-// by one here so that each can be timed).
+// Where the time to the first frame goes, stage by stage: the window, then
+// start-up's own stages (kStartUpStages, the table InitGame runs), each
+// timed, then the first frame.
 //
 //   startup_stages NANOS   NANOS: CLOCK_REALTIME at launch
 // prints one "stage milliseconds" line per stage.
@@ -8,17 +8,12 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "game/game_files.h"
-#include "game/game_world.h"
-#include "game/orbit.h"
-#include "graphics/frame_art.h"
-#include "graphics/scene.h"
 #include "platform/posix/process_posix.h"
 #include "platform/ticks.h"
+#include "shell/game_window.h"
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
 #include "shell/program.h"
-#include "sound/sound_effects.h"
 
 namespace {
 
@@ -56,33 +51,13 @@ int main(int argc, char** argv) {
     Stage("window_and_gl");
     PinLoadedLibraries(0); // once more: what a pass over every loaded library costs
     Stage("pin_pass");
-    gameWorld.keys = &keys;
-    SetUpPlayfieldState();
-    for (int id = 0; id < PictureCount; ++id) {
-        if (!kPictureSurfaces[id]->LoadFromFile(kPictureFiles[id].fileName, ColorKey{0, 0, 0})) {
+    const StartUp startUp{&keys, PlatformTickCount()};
+    for (const StartUpStage& stage : kStartUpStages) {
+        if (!stage.run(startUp)) {
             return 2;
         }
+        Stage(stage.name);
     }
-    if (!frameArt.livesSurface.CreateBlank()) {
-        return 2;
-    }
-    Stage("pictures");
-    frameArt.titleSurface.CreateTexture(&frameArt.titleTexture);
-    frameArt.gameOverSurface.CreateTexture(&frameArt.gameOverTexture);
-    frameArt.completedSurface.CreateTexture(&frameArt.completedTexture);
-    for (int sprite = 0; sprite < SpriteCount; ++sprite) {
-        frameArt.spriteSurfaces[sprite].CreateTexture(&frameArt.spriteTextures[sprite]);
-    }
-    for (ImageSurface* surface : kPictureSurfaces) {
-        surface->Release();
-    }
-    Stage("texture_upload");
-    OpenSoundEffects();
-    Stage("audio");
-    BuildOrbitTable();
-    gameWorld.random.Seed(PlatformTickCount());
-    gameWorld.state = TitleScreen;
-    gameReady = true;
     WindowMessage message{};
     for (;;) {
         if (!PlatformPeekMessage(&message, window.hWnd)) {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <set>
 
+#include "shell/game_window.h"
 #include "tests/install/command.h"
 #include "tests/install/layout.h"
 #include "tests/shell/fixture_files.h"
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+constexpr const char* kTitle = kWindowTitle;
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

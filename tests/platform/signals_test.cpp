@@ -13,13 +13,14 @@
 #include <sstream>
 #include <thread>
 
+#include "shell/game_window.h"
 #include "tests/platform/picture_samples.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
 
 namespace {
 
-constexpr const char* kTitle = "Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)";
+constexpr const char* kTitle = kWindowTitle;
 constexpr PixelRgb kClear{0, 0, 76};
 // An end request is met within a second; the rest is slack for a loaded
 // machine and for the polling.

@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "game/game_files.h"
-#include "shell/win_main.h"
+#include "shell/game_window.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
 

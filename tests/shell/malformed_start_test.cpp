@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "game/game_files.h"
-#include "shell/win_main.h"
+#include "shell/game_window.h"
 #include "tests/platform/malformed_files.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"

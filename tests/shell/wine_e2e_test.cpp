@@ -18,7 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell/win_main.h"
+#include "shell/game_window.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
 

@@ -1,9 +1,8 @@
-#include "shell/win_main.h"
+#include "shell/window_loop.h"
 
 #include "platform/ticks.h"
-#include "shell/gl_window.h"
+#include "shell/game_window.h"
 #include "shell/init_game.h"
-#include "shell/program.h"
 #include "shell/window_proc.h"
 
 namespace {
@@ -30,6 +29,14 @@ KeyTable keyTable;
 
 } // namespace
 
+CycleStart BeginCycle(GlWindow* window) {
+    if (!CreateGlWindow(window)) {
+        return CycleStart::NoWindow;
+    }
+    return InitGame(window->keys, PlatformTickCount()) ? CycleStart::Ready
+                                                       : CycleStart::StartFailed;
+}
+
 int RunWindowLoop(NativeModule* hInstance) {
     windowClass = WindowClassInfo{hInstance, "OpenGL"};
     keyTable = KeyTable{};
@@ -45,12 +52,13 @@ int RunWindowLoop(NativeModule* hInstance) {
     createFullScreen = glWindow.isFullScreen != 0;
     while (isProgramLooping) {
         glWindow.isFullScreen = createFullScreen ? 1 : 0;
-        if (CreateGlWindow(&glWindow) != true) {
+        const CycleStart start = BeginCycle(&glWindow);
+        if (start == CycleStart::NoWindow) {
             ShowErrorMessage("Error Creating OpenGL Window");
             isProgramLooping = false;
             break;
         }
-        if (!InitGame(&keyTable, PlatformTickCount())) {
+        if (start == CycleStart::StartFailed) {
             // A start that failed is not a success: the player was told why.
             exitCode = kExitStartFailed;
             isProgramLooping = false;

@@ -8,9 +8,10 @@
 #include "game/game_world.h"
 #include "game/outcalls.h"
 #include "platform/null/window_null.h"
+#include "shell/game_window.h"
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
-#include "shell/win_main.h"
+#include "shell/window_loop.h"
 #include "shell/window_proc.h"
 #include "tests/shell/fixture_files.h"
 
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kTitle = kWindowTitle;
 
 // Runs in a folder of fixture pictures, back in the old folder afterwards.
-class WinMainTest : public ::testing::Test {
+class WindowLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetScriptedWindowLayer();
@@ -54,7 +55,7 @@ const ScriptedStep kPaint{kMsgPaint, 0, 0};
 const ScriptedStep kToggle{WM_TOGGLEFULLSCREEN, 0, 0};
 const ScriptedStep kClose{kMsgClose, 0, 0};
 
-TEST_F(WinMainTest, RefusedRegistrationShowsBothMessagesAndEndsWithMinusOne) {
+TEST_F(WindowLoopTest, RefusedRegistrationShowsBothMessagesAndEndsWithMinusOne) {
     scripted.refuseRegistration = true;
     EXPECT_EQ(Run(), -1);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: RegisterClassEx Failed!",
@@ -67,7 +68,7 @@ struct CreationFailure {
     bool ScriptedWindowLayer::*refuse;
 };
 
-TEST_F(WinMainTest, FailedCreationUnwindsAndEndsWithZero) {
+TEST_F(WindowLoopTest, FailedCreationUnwindsAndEndsWithZero) {
     const CreationFailure failures[] = {
         {"window", &ScriptedWindowLayer::refuseWindow},
         {"surface", &ScriptedWindowLayer::refuseSurface},
@@ -92,7 +93,7 @@ TEST_F(WinMainTest, FailedCreationUnwindsAndEndsWithZero) {
     }
 }
 
-TEST_F(WinMainTest, WindowedCycleCreatesShowsAndClosesWithZero) {
+TEST_F(WindowLoopTest, WindowedCycleCreatesShowsAndClosesWithZero) {
     scripted.scripts = {{kPaint, kPaint, kClose}};
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(scripted.scriptsRunOut, 0);
@@ -124,7 +125,7 @@ TEST_F(WinMainTest, WindowedCycleCreatesShowsAndClosesWithZero) {
 // A picture that cannot be loaded ends the start before any frame, with the
 // file and the reason in the error box and exit status 2; nothing after it
 // is loaded.
-TEST_F(WinMainTest, UnloadablePictureEndsBeforeAnyFrameSayingWhichAndWhy) {
+TEST_F(WindowLoopTest, UnloadablePictureEndsBeforeAnyFrameSayingWhichAndWhy) {
     struct Case {
         const char* name;
         PictureId picture;
@@ -162,7 +163,7 @@ TEST_F(WinMainTest, UnloadablePictureEndsBeforeAnyFrameSayingWhichAndWhy) {
     }
 }
 
-TEST_F(WinMainTest, ToggleRebuildsInTheOtherModeAndBack) {
+TEST_F(WindowLoopTest, ToggleRebuildsInTheOtherModeAndBack) {
     scripted.scripts = {{kPaint, kToggle}, {kPaint, kToggle}, {kPaint, kClose}};
     EXPECT_EQ(Run(), 0);
     EXPECT_EQ(scripted.scriptsRunOut, 0);
@@ -187,7 +188,7 @@ TEST_F(WinMainTest, ToggleRebuildsInTheOtherModeAndBack) {
     EXPECT_EQ(CountCalls("RestoreDisplayMode"), 1);
 }
 
-TEST_F(WinMainTest, RefusedSwitchIsShownOnceAndTheNextToggleAsksForWindowed) {
+TEST_F(WindowLoopTest, RefusedSwitchIsShownOnceAndTheNextToggleAsksForWindowed) {
     scripted.refuseModeSwitch = true;
     scripted.scripts = {{kToggle}, {kPaint, kToggle}, {kPaint, kClose}};
     EXPECT_EQ(Run(), 0);
@@ -199,7 +200,7 @@ TEST_F(WinMainTest, RefusedSwitchIsShownOnceAndTheNextToggleAsksForWindowed) {
     EXPECT_EQ(CountCalls("RestoreDisplayMode"), 0);
 }
 
-TEST_F(WinMainTest, FailedCreationAfterASwitchPutsTheDisplayBack) {
+TEST_F(WindowLoopTest, FailedCreationAfterASwitchPutsTheDisplayBack) {
     // The first window comes up; the full-screen one after the toggle gets
     // no context.
     scripted.refuseContext = true;
@@ -216,7 +217,7 @@ TEST_F(WinMainTest, FailedCreationAfterASwitchPutsTheDisplayBack) {
     EXPECT_EQ(scripted.liveContexts, 0);
 }
 
-TEST_F(WinMainTest, KeysHeldAcrossAToggleAreReleasedInTheNewWindow) {
+TEST_F(WindowLoopTest, KeysHeldAcrossAToggleAreReleasedInTheNewWindow) {
     scripted.scripts = {{{kMsgKeyDown, 37, 0}, {kMsgKeyDown, 32, 0}, kToggle}, {kClose}};
     EXPECT_EQ(Run(), 0);
     ASSERT_NE(gameWorld.keys, nullptr);
@@ -224,7 +225,7 @@ TEST_F(WinMainTest, KeysHeldAcrossAToggleAreReleasedInTheNewWindow) {
     EXPECT_EQ(gameWorld.keys->key[32], 0u);
 }
 
-TEST_F(WinMainTest, MinimisedWindowWaitsInsteadOfPainting) {
+TEST_F(WindowLoopTest, MinimisedWindowWaitsInsteadOfPainting) {
     const std::intptr_t size = 640 | (480 << 16);
     scripted.scripts = {{kPaint,
                          {kMsgSize, kSizeMinimized, 0},
@@ -242,7 +243,7 @@ TEST_F(WinMainTest, MinimisedWindowWaitsInsteadOfPainting) {
     EXPECT_GT(FindCall("SwapBuffers", firstWait), firstWait);
 }
 
-using WinMainDeathTest = WinMainTest;
+using WinMainDeathTest = WindowLoopTest;
 
 TEST_F(WinMainDeathTest, EscapeOnTheTitleInFullScreenEndsWithOneAndPutsTheDisplayBack) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
