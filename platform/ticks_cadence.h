@@ -6,18 +6,17 @@
 // in steps of 15 or 16 ms. The game takes one step per frame at most when the
 // count has moved by more than 5 ms, and every motion is an amount per step,
 // so its speeds were set at 64 steps a second; a clock that moves every
-// millisecond plays it 2.6 times faster. Every backend whose clock is finer
-// hands its milliseconds here and returns what the desktop would have shown.
+// millisecond plays it 2.6 times faster. Every backend hands its clock's
+// milliseconds here and returns what the desktop would have shown.
 inline constexpr std::uint32_t kDesktopTicksPerSecond = 64;
 
-// The tick count for a clock reading: the start of the current sixty-fourth
-// of a second, n * 1000 / 64 ms rounded down for the n-th, wrapping at 2^32
-// as the desktop's count does. Steps add up to exactly 1000 ms a second.
-// Exact for any reading, however long the machine has been up.
+// The tick count for a clock reading in whole milliseconds: n * 1000 / 64
+// rounded down for the n-th sixty-fourth of a second since boot, the last
+// one begun by the end of that millisecond, wrapping at 2^32 as the
+// desktop's count does. Steps add up to exactly 1000 ms a second, and the
+// desktop's own readings come back unchanged. Exact for any uptime below
+// some million years.
 constexpr std::uint32_t DesktopTickCount(std::uint64_t millisecondsSinceBoot) {
-    const std::uint64_t n = millisecondsSinceBoot / 1000u * kDesktopTicksPerSecond +
-                            millisecondsSinceBoot % 1000u * kDesktopTicksPerSecond / 1000u;
-    const std::uint64_t ms = n / kDesktopTicksPerSecond * 1000u +
-                             n % kDesktopTicksPerSecond * 1000u / kDesktopTicksPerSecond;
-    return static_cast<std::uint32_t>(ms);
+    const std::uint64_t n = ((millisecondsSinceBoot + 1) * kDesktopTicksPerSecond - 1) / 1000u;
+    return static_cast<std::uint32_t>(n * 1000u / kDesktopTicksPerSecond);
 }

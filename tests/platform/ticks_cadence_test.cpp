@@ -48,34 +48,53 @@ TEST_P(TickCadence, MovesSixtyFourTimesASecondInStepsOfFifteenOrSixteen) {
     EXPECT_EQ(DesktopTickCount(start + 1000) - DesktopTickCount(start), 1000u);
 }
 
-// Never ahead of the clock, and never behind it by more than a step.
-TEST_P(TickCadence, TrailsTheClockByOneStepAtMost) {
+// Never ahead of the clock, and behind it by less than a step.
+TEST_P(TickCadence, TrailsTheClockByLessThanAStep) {
     const std::uint64_t start = GetParam().start;
     for (std::uint64_t ms = start; ms < start + 1000; ++ms) {
         const std::uint32_t behind = static_cast<std::uint32_t>(ms) - DesktopTickCount(ms);
-        EXPECT_LE(behind, 16u) << "at " << ms;
+        EXPECT_LE(behind, 15u) << "at " << ms;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, TickCadence, testing::ValuesIn(kSeconds), RowName());
 
 TEST(TickCadence, WrapsAtTwoToTheThirtyTwo) {
-    // The last sixty-fourth before 2^32 ms starts at 4294967281.25 ms; the
-    // next one at 4294967296.875, one step later and 0 after the wrap.
-    EXPECT_EQ(DesktopTickCount(kWrap - 1), 4294967281u);
-    EXPECT_EQ(DesktopTickCount(kWrap), 4294967281u);
-    EXPECT_EQ(DesktopTickCount(kWrap + 1), 0u);
-    EXPECT_EQ(DesktopTickCount(kWrap + 1) - DesktopTickCount(kWrap - 1), 15u);
+    // The last sixty-fourth before 2^32 ms begins at 4294967281.25 ms, the
+    // next at 4294967296.875, which is 0 after the wrap: one step of 15; the
+    // one after at 16.
+    const struct {
+        std::uint64_t ms;
+        std::uint32_t tick;
+    } cases[] = {{kWrap - 16, 4294967265u}, {kWrap - 15, 4294967281u},
+                 {kWrap - 1, 4294967281u},  {kWrap, 0},
+                 {kWrap + 15, 0},           {kWrap + 16, 16}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DesktopTickCount(c.ms), c.tick) << "at 2^32 + " << std::int64_t(c.ms - kWrap);
+    }
 }
 
 TEST(TickCadence, FirstStepsAfterBoot) {
     const struct {
         std::uint64_t ms;
         std::uint32_t tick;
-    } cases[] = {{0, 0},   {15, 0},  {16, 15},   {31, 15},    {32, 31},
-                 {46, 31}, {47, 46}, {999, 984}, {1000, 1000}};
+    } cases[] = {{0, 0},   {14, 0},    {15, 15},   {30, 15},   {31, 31},    {45, 31},
+                 {46, 46}, {983, 968}, {984, 984}, {999, 984}, {1000, 1000}};
     for (const auto& c : cases) {
         EXPECT_EQ(DesktopTickCount(c.ms), c.tick) << "at " << c.ms;
+    }
+}
+
+// Where the clock is the desktop's own count (Windows), it passes unchanged.
+TEST(TickCadence, LeavesTheDesktopsOwnReadingsAsTheyAre) {
+    for (std::uint64_t n = 0; n < 200000; ++n) {
+        const std::uint64_t reading = n * 1000 / 64;
+        ASSERT_EQ(DesktopTickCount(reading), static_cast<std::uint32_t>(reading)) << "step " << n;
+    }
+    const std::uint64_t afterAYear = 365ull * 86400000 * 64 / 1000;
+    for (std::uint64_t n = afterAYear; n < afterAYear + 1000; ++n) {
+        const std::uint64_t reading = n * 1000 / 64;
+        ASSERT_EQ(DesktopTickCount(reading), static_cast<std::uint32_t>(reading)) << "step " << n;
     }
 }
 
