@@ -38,5 +38,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 (cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
 scripts/check_test_names.sh build/test
 scripts/test_windows.sh "$@"
+scripts/test_web.sh "$@"
 # The picture fuzzer for a minute, in build/fuzz with clang.
 scripts/fuzz_pictures.sh 60

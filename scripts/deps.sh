@@ -23,7 +23,8 @@ desktop_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick)
 # the picture fuzzer (libFuzzer).
 test_packages=(libgtest-dev libbenchmark-dev git x11-apps xfonts-base sox
   desktop-file-utils appstream man-db lintian clang-format wine wine64
-  pulseaudio pulseaudio-utils unzip clang libclang-rt-14-dev)
+  pulseaudio pulseaudio-utils unzip clang libclang-rt-14-dev
+  emscripten chromium)
 
 wanted=("${build_packages[@]}")
 case "${1:-play}" in

@@ -12,7 +12,8 @@
 // Every way of allocating is counted: operator new, and malloc, calloc and
 // realloc, which the system's libraries (fonts, GL) use. Under the address
 // sanitizer its own allocator takes every call, and its hooks see them all;
-// elsewhere on glibc the C allocator is wrapped here.
+// elsewhere on glibc, and on Emscripten's C library, which names its
+// allocator the same way, the C allocator is wrapped here.
 #if defined(__SANITIZE_ADDRESS__)
 #define GYRE_COUNT_BY_SANITIZER_HOOKS 1
 // The sanitizer runtime's own interface (sanitizer/allocator_interface.h,
@@ -22,7 +23,7 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const 
                                                          void (*onFree)(const volatile void* p));
 extern "C" std::size_t __asan_get_alloc_stack(void* addr, void** trace, std::size_t size,
                                               int* threadId);
-#elif defined(__GLIBC__)
+#elif defined(__GLIBC__) || defined(__EMSCRIPTEN__)
 #define GYRE_COUNT_BY_WRAPPING_MALLOC 1
 extern "C" void* __libc_malloc(std::size_t size);
 extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
