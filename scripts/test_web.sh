@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The browser build's tests. The rules' own tests, built with emcc and run
-# under node through ctest, must reach the same digest as on the desktop.
-# Called by test.sh; arguments go to that ctest.
+# The browser build's tests: the rules' own tests built with emcc and run
+# under node through ctest (the golden replay must reach the desktop's
+# digest), then the page in headless Chromium. Called by test.sh; arguments
+# go to the rules' ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -20,3 +21,17 @@ cmake -S . -B build/web-rules -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGYRE_PLATFOR
   >/dev/null
 cmake --build build/web-rules -j"$(nproc)"
 (cd build/web-rules && ctest --output-on-failure -j"$(nproc)" --timeout 120 "$@")
+
+# The browser tests, in headless Chromium driven by puppeteer-core at the
+# versions tests/web/package-lock.json names. The harness is tried on the
+# minimal emcc GL page; the game's own page, when this tree builds one.
+bench/web/build_reference.sh "$root/build/web-reference"
+(cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+tests=(tests/web/harness.test.js)
+if [[ -x scripts/build_web.sh ]]; then
+  scripts/build_web.sh
+  tests+=(tests/web/game.test.js)
+fi
+# A bound on the whole run: on it, the harness stops its browsers and
+# servers on the way out.
+timeout --signal=TERM 900 node --test "${tests[@]}"

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the minimal emcc GL page (platform/testing/reference_program_web.cpp
+# and reference_page_web.html) into the folder given (build/web-reference by
+# default): index.html, reference_gl.js and reference_gl.wasm. The pictures
+# are served beside it by whoever opens the page.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:-$root/build/web-reference}
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+mkdir -p "$out"
+# Optimised, and nothing but the least such a page needs: the GL 1.1
+# emulation, a file system for the pictures, and the runtime calls the
+# page's script makes before main.
+em++ -std=c++17 -O2 -Wall -Wextra -Werror -I"$root" \
+  "$root/platform/testing/reference_program_web.cpp" -o "$out/reference_gl.js" \
+  -sLEGACY_GL_EMULATION=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+cp "$root/platform/testing/reference_page_web.html" "$out/index.html"

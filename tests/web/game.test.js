@@ -1,0 +1,448 @@
+// The game's page in headless Chromium, played as a player would: keys into
+// the canvas, the canvas read back from screenshots. Most tests serve flat
+// fixture pictures in place of the game's own, so that every sprite and
+// screen shows as one colour of its own.
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const h = require('./harness');
+const fixtures = require('./fixtures');
+
+const pageDir = path.resolve(process.env.GYRE_WEB_PAGE || path.join(__dirname, '../../build/web'));
+const kCaption = 'Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)';
+const kLabelYellow = (p) => p[0] > 150 && p[1] > 150 && p[2] < 120;
+const kRingBlue = [0, 0, 255];
+
+let browser;
+before(async () => {
+  ({ browser } = await h.launchBrowser());
+});
+after(async () => {
+  await h.stopAll();
+});
+
+function near(p, colour, tolerance = 3) {
+  return Math.abs(p[0] - colour[0]) <= tolerance && Math.abs(p[1] - colour[1]) <= tolerance &&
+    Math.abs(p[2] - colour[2]) <= tolerance;
+}
+
+// The clear colour, 0.3 of full blue, rounds either way.
+function isClear(p) {
+  return p[0] === 0 && p[1] === 0 && (p[2] === 76 || p[2] === 77);
+}
+
+// The bounding box (screen rows, top first) of the colour's pixels in the
+// image, or null.
+function bounds(image, colour) {
+  let box = null;
+  for (let y = 0; y < image.height; ++y) {
+    for (let x = 0; x < image.width; ++x) {
+      if (!near(image.at(x, y), colour)) continue;
+      if (!box) box = { left: x, right: x, top: y, bottom: y };
+      box.left = Math.min(box.left, x);
+      box.right = Math.max(box.right, x);
+      box.top = Math.min(box.top, y);
+      box.bottom = Math.max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+function count(image, colour) {
+  let n = 0;
+  for (let y = 0; y < image.height; ++y) {
+    for (let x = 0; x < image.width; ++x) n += near(image.at(x, y), colour) ? 1 : 0;
+  }
+  return n;
+}
+
+// The game on its page, served with the given pictures, on its title.
+async function openGame(t, overrides = fixtures.flatPictures()) {
+  const server = await h.startServer(pageDir, overrides);
+  const game = await h.openPage(browser, server.url);
+  t.after(async () => {
+    await game.page.close().catch(() => {});
+    await server.stop();
+  });
+  game.server = server;
+  return game;
+}
+
+async function onTitle(game) {
+  await h.waitFor('the title screen', async () => {
+    const image = await h.canvasPixels(game.page);
+    return near(image.at(320, 240), fixtures.kColour['titlescreen.bmp']) && isClear(image.at(4, 240));
+  }, { timeoutMs: 60000 });
+  // Keys go to the canvas once it has the focus.
+  await game.page.click('#canvas');
+}
+
+// The number of frames the game has drawn so far.
+function framesDrawn(page) {
+  return page.evaluate(() => window.__gyreMeter.clears);
+}
+
+// A key held down for at least two of the game's frames, then let go; then
+// waits until outcome() (a screenshot check) holds.
+async function press(page, key, outcome, what) {
+  await page.keyboard.down(key);
+  const start = await framesDrawn(page);
+  await h.waitFor(`two frames with ${key} down`, async () => (await framesDrawn(page)) >= start + 2);
+  await page.keyboard.up(key);
+  if (outcome) await h.waitFor(what || `the outcome of ${key}`, outcome, { timeoutMs: 30000 });
+}
+
+async function screenShows(page, picture) {
+  const image = await h.canvasPixels(page);
+  return near(image.at(320, 240), fixtures.kColour[picture]) && isClear(image.at(4, 470));
+}
+
+async function playShows(page) {
+  const image = await h.canvasPixels(page);
+  return count(image, kRingBlue) > 300 && count(image, fixtures.kColour['fish.bmp']) > 500;
+}
+
+async function startPlay(game, key = 'Space') {
+  await press(game.page, key, () => playShows(game.page), 'the playing screen');
+}
+
+// The fish's box once it has come to rest: the same box on three
+// screenshots in a row.
+async function restingFish(page) {
+  let last = null;
+  let same = 0;
+  return h.waitFor('the fish to come to rest', async () => {
+    const box = bounds(await h.canvasPixels(page), fixtures.kColour['fish.bmp']);
+    same = box && last && JSON.stringify(box) === JSON.stringify(last) ? same + 1 : 0;
+    last = box;
+    return same >= 2 ? box : false;
+  });
+}
+
+// The orbit points as the rules compute them: 3.14 for pi, the radius in
+// single precision, truncated.
+function orbitPoint(ring, degree) {
+  const a = (2 * degree) * 3.14 / 360.0;
+  const scaled = Math.fround(Math.fround(1 - Math.fround(ring / 50)) * 190);
+  const radius = Math.trunc(scaled);
+  return { x: Math.trunc(Math.cos(a) * radius + 320), y: Math.trunc(Math.sin(a) * radius + 240) };
+}
+
+// The orbit positions (whole tens of degrees, where the fish can stand)
+// whose point puts the fish's box where it shows.
+function orbitsAt(box) {
+  const found = [];
+  for (let ring = 0; ring < 50; ++ring) {
+    for (let degree = 0; degree < 360; degree += 10) {
+      const p = orbitPoint(ring, degree);
+      // The box's bottom row on screen is the playfield's row y.
+      if (Math.abs(p.x - box.left) <= 1 && Math.abs(479 - p.y - box.bottom) <= 1) {
+        found.push({ ring, degree });
+      }
+    }
+  }
+  return found;
+}
+
+test('the title is drawn from the page\'s own pictures, under the game\'s caption', async (t) => {
+  const game = await openGame(t, {});
+  const title = fixtures.readBmp24(fs.readFileSync(path.join(pageDir, 'titlescreen.bmp')));
+  let image;
+  let matching = 0;
+  // The 512 x 512 picture stands centred on the bottom of the playfield; its
+  // black is see-through, so the clear colour shows there.
+  await h.waitFor('the title picture on the canvas', async () => {
+    image = await h.canvasPixels(game.page);
+    matching = 0;
+    for (let row = 0; row < 480; row += 3) {
+      for (let x = 64; x < 576; x += 3) {
+        const expected = title.at(x - 64, 479 - row);
+        const shown = image.at(x, row);
+        const black = expected[0] === 0 && expected[1] === 0 && expected[2] === 0;
+        matching += (black ? isClear(shown) : near(shown, expected, 8)) ? 1 : 0;
+      }
+    }
+    return matching > 0.97 * 160 * 171;
+  }, { timeoutMs: 60000 }).catch((error) => {
+    throw new Error(`${error.message}; ${matching} of ${160 * 171} sampled pixels match`);
+  });
+  for (const row of [0, 240, 479]) {
+    assert.ok(isClear(image.at(10, row)) && isClear(image.at(630, row)),
+      `the clear colour either side of the picture, row ${row}`);
+  }
+  assert.equal(await game.page.title(), kCaption);
+  assert.equal(image.width, 640);
+  assert.equal(image.height, 480);
+});
+
+test('Space starts play; Down and Up move the fish between orbits, Right and Left around them',
+  async (t) => {
+    const game = await openGame(t);
+    await onTitle(game);
+    await startPlay(game);
+    const page = game.page;
+
+    // A game begins at the bottom of the outer orbit.
+    let box = await restingFish(page);
+    assert.equal(box.right - box.left + 1, 64);
+    assert.equal(box.bottom - box.top + 1, 32);
+    assert.deepEqual(orbitsAt(box), [{ ring: 0, degree: 270 }], JSON.stringify(box));
+
+    // Each move ends on a point of the orbit table, where the desktop's
+    // fish would stand: [key, what the move must do].
+    const moves = [
+      ['ArrowDown', (from, to) => to.ring > from.ring && to.degree === from.degree],
+      ['ArrowRight', (from, to) => to.ring === from.ring && to.degree > from.degree],
+      ['ArrowUp', (from, to) => to.ring < from.ring && to.degree === from.degree],
+      ['ArrowLeft', (from, to) => to.ring === from.ring && to.degree < from.degree],
+    ];
+    let at = { ring: 0, degree: 270 };
+    for (const [key, moved] of moves) {
+      const before = box;
+      await press(page, key, async () => {
+        const now = bounds(await h.canvasPixels(page), fixtures.kColour['fish.bmp']);
+        return now && (now.left !== before.left || now.top !== before.top);
+      }, `the fish to move on ${key}`);
+      box = await restingFish(page);
+      const places = orbitsAt(box);
+      assert.equal(places.length, 1, `${key}: the fish at ${JSON.stringify(box)} stands on ` +
+        `${JSON.stringify(places)}`);
+      assert.ok(moved(at, places[0]), `${key}: from ${JSON.stringify(at)} to ` +
+        `${JSON.stringify(places[0])}`);
+      at = places[0];
+    }
+  });
+
+// The left edges of the shots' boxes on one screen, in the fish's rows,
+// left to right.
+function shotEdges(image, top, bottom) {
+  const bullet = fixtures.kColour['bullet.bmp'];
+  const edges = [];
+  let inside = false;
+  for (let x = 0; x < image.width; ++x) {
+    const row = Math.round((top + bottom) / 2);
+    const here = near(image.at(x, row), bullet);
+    if (here && !inside) edges.push(x);
+    inside = here;
+  }
+  return edges;
+}
+
+test('a shot appears beside the fish and flies right at 320 px a second', async (t) => {
+  const game = await openGame(t);
+  await onTitle(game);
+  await startPlay(game);
+  const page = game.page;
+  const fish = await restingFish(page);
+  const canvas = await page.$eval('#canvas', (element) => {
+    const r = element.getBoundingClientRect();
+    return { x: Math.round(r.x), y: Math.round(r.y) };
+  });
+
+  // The whole flight, frame by frame with the compositor's time stamps,
+  // from before Space goes down until the shot has left the playfield.
+  let seenShot = false;
+  const recording = h.recordScreencast(page, (frames) => {
+    if (frames.length < 2) return false;
+    const last = h.decodePng(frames[frames.length - 1].png);
+    last.at = (x, y) => {
+      const i = ((y + canvas.y) * last.width + x + canvas.x) * 4;
+      return [last.data[i], last.data[i + 1], last.data[i + 2]];
+    };
+    const edges = shotEdges(last, fish.top, fish.bottom);
+    seenShot = seenShot || edges.length > 0;
+    return seenShot && edges.length === 0;
+  }, { timeoutMs: 30000 });
+  await page.keyboard.down('Space');
+  await h.waitFor('a shot', async () => {
+    const image = await h.canvasPixels(page);
+    return shotEdges(image, fish.top, fish.bottom).length > 0;
+  });
+  await page.keyboard.up('Space');
+  const frames = await recording;
+
+  const samples = [];
+  for (const frame of frames) {
+    const image = h.decodePng(frame.png);
+    image.at = (x, y) => {
+      const i = ((y + canvas.y) * image.width + x + canvas.x) * 4;
+      return [image.data[i], image.data[i + 1], image.data[i + 2]];
+    };
+    const edges = shotEdges(image, fish.top, fish.bottom).filter((x) => x <= 600);
+    // The first shot is the one furthest right.
+    if (edges.length > 0) samples.push({ time: frame.time, x: edges[edges.length - 1] });
+  }
+  // Only the first shot's flight: up to its last frame before it is gone.
+  assert.ok(samples.length >= 8, `only ${samples.length} frames of the shot`);
+  assert.ok(Math.abs(samples[0].x - (fish.left + 64)) <= 40,
+    `the shot starts beside the fish: at ${samples[0].x}, the fish at ${fish.left}`);
+  for (let i = 1; i < samples.length; ++i) {
+    assert.ok(samples[i].x >= samples[i - 1].x, `the shot goes back: ${JSON.stringify(samples)}`);
+  }
+  // Least squares over the whole flight.
+  const n = samples.length;
+  const meanT = samples.reduce((s, p) => s + p.time, 0) / n;
+  const meanX = samples.reduce((s, p) => s + p.x, 0) / n;
+  let num = 0;
+  let den = 0;
+  for (const p of samples) {
+    num += (p.time - meanT) * (p.x - meanX);
+    den += (p.time - meanT) ** 2;
+  }
+  const speed = num / den;
+  t.diagnostic(`shot speed ${speed.toFixed(1)} px/s over ${n} frames`);
+  assert.ok(Math.abs(speed - 320) <= 0.05 * 320, `a shot flies at ${speed.toFixed(1)} px/s`);
+});
+
+// How well the label's text on screen matches each candidate drawn the way
+// the page drew the label's last text: intersection over union of the
+// yellow pixels, at the best small offset.
+async function labelScores(page, image, candidates) {
+  const shown = [];
+  for (let y = 0; y < 16; ++y) {
+    for (let x = 0; x < 64; ++x) shown.push(kLabelYellow(image.at(x, y)) ? 1 : 0);
+  }
+  return page.evaluate((shownMask, texts) => {
+    const drawn = window.__gyreMeter.texts.filter((entry) => /^Lives: /.test(entry.text));
+    if (drawn.length === 0) return null;
+    const how = drawn[drawn.length - 1];
+    const scores = {};
+    for (const text of texts) {
+      const canvas = document.createElement('canvas');
+      canvas.width = how.width;
+      canvas.height = how.height;
+      const context = canvas.getContext('2d');
+      context.fillStyle = '#000040';
+      context.fillRect(0, 0, how.width, how.height);
+      context.font = how.font;
+      context.textAlign = how.textAlign;
+      context.textBaseline = how.textBaseline;
+      context.fillStyle = '#ffff00';
+      context.fillText(text, how.x, how.y);
+      const pixels = context.getImageData(0, 0, how.width, how.height).data;
+      const yellow = (x, y) => {
+        if (x < 0 || y < 0 || x >= how.width || y >= how.height) return 0;
+        const i = (y * how.width + x) * 4;
+        return pixels[i] > 150 && pixels[i + 1] > 150 && pixels[i + 2] < 120 ? 1 : 0;
+      };
+      let best = 0;
+      for (let dy = -3; dy <= 3; ++dy) {
+        for (let dx = -3; dx <= 3; ++dx) {
+          let both = 0;
+          let either = 0;
+          for (let y = 0; y < 16; ++y) {
+            for (let x = 0; x < 64; ++x) {
+              const a = shownMask[y * 64 + x];
+              const b = yellow(x + dx, y + dy);
+              both += a & b;
+              either += a | b;
+            }
+          }
+          best = Math.max(best, either === 0 ? 0 : both / either);
+        }
+      }
+      scores[text] = best;
+    }
+    return scores;
+  }, shown, candidates);
+}
+
+async function expectLabel(page, expected, others) {
+  let scores = null;
+  await h.waitFor(`the label to read "${expected}"`, async () => {
+    scores = await labelScores(page, await h.canvasPixels(page), [expected, ...others]);
+    if (!scores) return false;
+    const best = Object.keys(scores).reduce((a, b) => (scores[b] > scores[a] ? b : a));
+    return best === expected && scores[expected] >= 0.8;
+  }).catch((error) => {
+    throw new Error(`${error.message}; scores ${JSON.stringify(scores)}`);
+  });
+}
+
+test('the label reads "Lives: 5", and after F9 on the title "Lives: 300"', async (t) => {
+  const game = await openGame(t);
+  await onTitle(game);
+  await startPlay(game);
+  await expectLabel(game.page, 'Lives: 5', ['Lives: 6', 'Lives: 3', 'Lives: 8', 'Lives: 300']);
+  await press(game.page, 'Escape', () => screenShows(game.page, 'gameover.bmp'), 'game over');
+  await press(game.page, 'Escape', () => screenShows(game.page, 'titlescreen.bmp'), 'the title');
+  await startPlay(game, 'F9');
+  await expectLabel(game.page, 'Lives: 300', ['Lives: 5', 'Lives: 299', 'Lives: 800', 'Lives: 30']);
+});
+
+async function visibleText(page, selector) {
+  return page.evaluate((s) => {
+    const element = document.querySelector(s);
+    if (!element) return null;
+    const style = getComputedStyle(element);
+    const shown = !element.hidden && style.display !== 'none' && style.visibility !== 'hidden' &&
+      element.getClientRects().length > 0;
+    return shown ? element.textContent.trim() : null;
+  }, selector);
+}
+
+test('Escape steps back through game over and the title to the end overlay, and the ' +
+  'overlay\'s button starts the game again', async (t) => {
+  const game = await openGame(t);
+  const page = game.page;
+  await onTitle(game);
+  await startPlay(game);
+  await press(page, 'Escape', () => screenShows(page, 'gameover.bmp'), 'game over');
+  await press(page, 'Escape', () => screenShows(page, 'titlescreen.bmp'), 'the title');
+  assert.equal(await visibleText(page, '#ended'), null, 'no end overlay before the end');
+  await press(page, 'Escape', async () => (await visibleText(page, '#ended')) !== null,
+    'the end overlay');
+  assert.match(await visibleText(page, '#ended'), /The game has ended/);
+  assert.ok(await visibleText(page, '#restart') !== null, 'a button to start again');
+  await page.click('#restart');
+  await h.waitFor('the title again', async () => (await visibleText(page, '#ended')) === null &&
+    screenShows(page, 'titlescreen.bmp'), { timeoutMs: 60000 });
+  assert.deepEqual(game.problems, []);
+});
+
+// [what, the file, its bytes (null: not there), the reason the desktop gives]
+const kBadPictures = [
+  ['a missing picture', 'fish.bmp', null, 'no such file'],
+  ['a text file as a picture', 'gameover.bmp', Buffer.from('not a picture at all\n'),
+    'not a BMP, PNG, JPEG or GIF file'],
+  ['a BMP that claims more pixels than it holds', 'enemy_kraken.bmp',
+    fixtures.bmpClaiming(128, 128), 'damaged or truncated'],
+];
+
+for (const [what, file, bytes, reason] of kBadPictures) {
+  test(`${what} gives the overlay with the desktop's line`, async (t) => {
+    const overrides = fixtures.flatPictures();
+    overrides[file] = bytes;
+    const game = await openGame(t, overrides);
+    const line = `Cannot load the picture "${file}": ${reason}.`;
+    await h.waitFor('the message box overlay', async () =>
+      (await visibleText(game.page, '#overlay')) !== null, { timeoutMs: 60000 });
+    assert.equal(await visibleText(game.page, '#overlay-text'), line);
+    assert.ok(await visibleText(game.page, '#overlay-ok') !== null, 'an OK button');
+    // Only the missing file's own request may have failed.
+    const others = game.problems.filter((p) => !(bytes === null && /404/.test(p)));
+    assert.deepEqual(others, []);
+  });
+}
+
+test('a whole game, played to game over and out, without a page error or a console error',
+  async (t) => {
+    const game = await openGame(t);
+    const page = game.page;
+    await onTitle(game);
+    await startPlay(game);
+    // Shots, moves and the creatures' attacks until the five lives are gone.
+    await page.keyboard.down('Space');
+    await page.keyboard.down('ArrowRight');
+    await h.waitFor('game over', () => screenShows(page, 'gameover.bmp'),
+      { timeoutMs: 240000, intervalMs: 500 });
+    await page.keyboard.up('ArrowRight');
+    await page.keyboard.up('Space');
+    await press(page, 'Escape', () => screenShows(page, 'titlescreen.bmp'), 'the title');
+    await press(page, 'Escape', async () => (await visibleText(page, '#ended')) !== null,
+      'the end overlay');
+    assert.deepEqual(game.problems, []);
+  });

@@ -1,0 +1,357 @@
+// What the browser tests and the page benchmark share: a private HTTP server
+// on 127.0.0.1, headless Chromium on SwiftShader driven by puppeteer-core,
+// and the probes a test reads the page with. Whatever starts here is stopped
+// again however the run ends: normally, by a failed test, by a signal or by
+// the watchdog.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.bmp': 'image/bmp',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.gif': 'image/gif',
+  '.wav': 'audio/wav',
+  '.json': 'application/json',
+  '.data': 'application/octet-stream',
+};
+
+// Everything started here, stopped by stopAll() and on the way out.
+const running = new Set();
+
+async function stopAll() {
+  const stops = [...running].map((stop) => stop().catch(() => {}));
+  running.clear();
+  await Promise.all(stops);
+}
+
+let exitHooked = false;
+function hookExit() {
+  if (exitHooked) return;
+  exitHooked = true;
+  // A synchronous last resort: the browser's whole process group is killed
+  // even when the event loop can no longer run the orderly stops.
+  process.on('exit', () => {
+    for (const [pid, userDataDir] of browserPids) {
+      killGroup(pid);
+      fs.rmSync(userDataDir, { recursive: true, force: true });
+    }
+  });
+  for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+    process.on(signal, () => {
+      stopAll().finally(() => process.exit(128 + os.constants.signals[signal]));
+    });
+  }
+}
+// Each running browser's process id, with its profile folder.
+const browserPids = new Map();
+
+// Chromium leads a process group of its own (puppeteer starts it detached):
+// the renderers and the GPU process go with it.
+function killGroup(pid) {
+  for (const target of [-pid, pid]) {
+    try { process.kill(target, 'SIGKILL'); } catch (e) { /* gone already */ }
+  }
+}
+
+// The folder's files over HTTP on 127.0.0.1 at a port the system picks.
+// overrides maps a file name to the bytes to serve in its place, or to null
+// for a file that is not there. Requests are counted by name.
+async function startServer(root, overrides = {}) {
+  hookExit();
+  const requests = new Map();
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    let name = decodeURIComponent(url.pathname).replace(/^\/+/, '');
+    if (name === '' || name.endsWith('/')) name += 'index.html';
+    requests.set(name, (requests.get(name) || 0) + 1);
+    const type = kTypes[path.extname(name).toLowerCase()] || 'application/octet-stream';
+    const send = (status, body) => {
+      response.writeHead(status, { 'Content-Type': status === 200 ? type : 'text/plain',
+        'Cache-Control': 'no-store' });
+      response.end(body);
+    };
+    if (Object.prototype.hasOwnProperty.call(overrides, name)) {
+      if (overrides[name] === null) send(404, 'not found');
+      else send(200, overrides[name]);
+      return;
+    }
+    const file = path.resolve(root, name);
+    if (!file.startsWith(path.resolve(root) + path.sep)) {
+      send(403, 'outside the page');
+      return;
+    }
+    fs.readFile(file, (error, bytes) => {
+      if (error) send(404, 'not found');
+      else send(200, bytes);
+    });
+  });
+  await new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', resolve);
+  });
+  // Keep-alive connections would hold close() open past the test.
+  const sockets = new Set();
+  server.on('connection', (socket) => {
+    sockets.add(socket);
+    socket.on('close', () => sockets.delete(socket));
+  });
+  const stop = () => new Promise((resolve) => {
+    for (const socket of sockets) socket.destroy();
+    server.close(() => resolve());
+  });
+  running.add(stop);
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    requests,
+    stop: async () => { running.delete(stop); await stop(); },
+  };
+}
+
+// Chromium from GYRE_CHROMIUM, or the first of the usual names on PATH.
+function findChromium() {
+  if (process.env.GYRE_CHROMIUM) return process.env.GYRE_CHROMIUM;
+  const names = ['chromium', 'chromium-browser', 'google-chrome', 'google-chrome-stable'];
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    for (const name of names) {
+      const candidate = path.join(dir, name);
+      try {
+        fs.accessSync(candidate, fs.constants.X_OK);
+        return candidate;
+      } catch (e) { /* not here */ }
+    }
+  }
+  throw new Error('no Chromium found: install Debian\'s chromium or set GYRE_CHROMIUM');
+}
+
+// Headless Chromium drawing WebGL on SwiftShader; sound may start without a
+// gesture. The sandbox needs an unprivileged user, so it is left out only
+// when the tests run as root.
+async function launchBrowser() {
+  hookExit();
+  const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
+    '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
+    '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'gyre-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(),
+    headless: true,
+    args,
+    userDataDir,
+    defaultViewport: { width: 800, height: 640 },
+    handleSIGINT: false,
+    handleSIGTERM: false,
+    handleSIGHUP: false,
+    protocolTimeout: 60000,
+  });
+  const pid = browser.process() && browser.process().pid;
+  if (pid) browserPids.set(pid, userDataDir);
+  const stop = async () => {
+    try {
+      await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
+    } finally {
+      if (pid) {
+        killGroup(pid);
+        browserPids.delete(pid);
+      }
+      fs.rmSync(userDataDir, { recursive: true, force: true });
+    }
+  };
+  running.add(stop);
+  return { browser, stop: async () => { running.delete(stop); await stop(); } };
+}
+
+// Runs before any of the page's own scripts: counts the frames the page
+// draws into its WebGL context (one clear each) and which animation frames
+// show a new picture - the browser presents the canvas once per animation
+// frame, so a frame is shown when something was drawn since the one before -
+// and keeps the last texts drawn with a 2D canvas's fillText.
+function frameMeter() {
+  const meter = { clears: 0, drawnSinceFrame: false, frames: 0, shown: 0,
+    firstShownAt: null, texts: [] };
+  window.__gyreMeter = meter;
+  const original = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    const context = original.call(this, kind, ...rest);
+    if (context && /webgl/.test(kind) && !context.__gyreMetered) {
+      context.__gyreMetered = true;
+      const clear = context.clear.bind(context);
+      context.clear = (mask) => {
+        meter.clears += 1;
+        return clear(mask);
+      };
+      for (const call of ['drawArrays', 'drawElements']) {
+        const draw = context[call].bind(context);
+        context[call] = (...args) => {
+          meter.drawnSinceFrame = true;
+          return draw(...args);
+        };
+      }
+    }
+    return context;
+  };
+  const fillText = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function (text, x, y, ...rest) {
+    meter.texts.push({ text: String(text), x, y, font: this.font, textAlign: this.textAlign,
+      textBaseline: this.textBaseline, fillStyle: String(this.fillStyle),
+      width: this.canvas.width, height: this.canvas.height });
+    if (meter.texts.length > 50) meter.texts.shift();
+    return fillText.call(this, text, x, y, ...rest);
+  };
+  const tick = () => {
+    meter.frames += 1;
+    if (meter.drawnSinceFrame) {
+      meter.shown += 1;
+      meter.drawnSinceFrame = false;
+      if (meter.firstShownAt === null) meter.firstShownAt = performance.now();
+    }
+    requestAnimationFrame(tick);
+  };
+  requestAnimationFrame(tick);
+}
+
+// A page with the meter in it, every console message, page error and failed
+// request of it collected.
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  const problems = [];
+  const messages = [];
+  page.on('console', (message) => {
+    messages.push(`${message.type()}: ${message.text()}`);
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
+  await page.evaluateOnNewDocument(frameMeter);
+  if (url) await page.goto(url, { waitUntil: 'load' });
+  return { page, problems, messages };
+}
+
+// Polls check() (async, returning a truthy value when done) every interval
+// ms until it is done or timeoutMs have passed; the last value seen is in
+// the error.
+async function waitFor(what, check, { timeoutMs = 20000, intervalMs = 50 } = {}) {
+  const deadline = Date.now() + timeoutMs;
+  let last;
+  for (;;) {
+    last = await check();
+    if (last) return last;
+    if (Date.now() > deadline) {
+      throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}` +
+        (last === undefined ? '' : ` (last seen: ${JSON.stringify(last)})`));
+    }
+    await new Promise((resolve) => setTimeout(resolve, intervalMs));
+  }
+}
+
+// An 8-bit RGB or RGBA PNG without interlace, as Chromium's screenshots
+// are, into RGBA pixels, top row first.
+function decodePng(png) {
+  if (png.readUInt32BE(0) !== 0x89504e47) throw new Error('not a PNG');
+  let offset = 8;
+  let width = 0;
+  let height = 0;
+  let channels = 0;
+  const compressed = [];
+  while (offset < png.length) {
+    const length = png.readUInt32BE(offset);
+    const type = png.toString('latin1', offset + 4, offset + 8);
+    const body = png.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      const colourType = body[9];
+      if (body[8] !== 8 || body[12] !== 0 || (colourType !== 2 && colourType !== 6)) {
+        throw new Error('a PNG of a kind the screenshots never are');
+      }
+      channels = colourType === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      compressed.push(body);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(compressed));
+  const stride = width * channels;
+  const rows = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    const out = rows.subarray(y * stride, (y + 1) * stride);
+    const up = y > 0 ? rows.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= channels ? out[i - channels] : 0;
+      const b = up[i];
+      const c = i >= channels ? up[i - channels] : 0;
+      let value = line[i];
+      if (filter === 1) value += a;
+      else if (filter === 2) value += b;
+      else if (filter === 3) value += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a);
+        const pb = Math.abs(p - b);
+        const pc = Math.abs(p - c);
+        value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      out[i] = value & 255;
+    }
+  }
+  const data = Buffer.alloc(width * height * 4);
+  for (let i = 0, j = 0; i < width * height; ++i, j += channels) {
+    data[i * 4] = rows[j];
+    data[i * 4 + 1] = rows[j + 1];
+    data[i * 4 + 2] = rows[j + 2];
+    data[i * 4 + 3] = channels === 4 ? rows[j + 3] : 255;
+  }
+  return { width, height, data };
+}
+
+// The canvas as the player sees it, from a screenshot of its element: RGBA,
+// top row first, with at(x, y) and the playfield's own y (0 at the bottom).
+async function canvasPixels(page, selector = '#canvas') {
+  const element = await page.$(selector);
+  if (!element) throw new Error(`no ${selector} on the page`);
+  const image = decodePng(Buffer.from(await element.screenshot({ type: 'png' })));
+  image.at = (x, y) => {
+    const i = (y * image.width + x) * 4;
+    return [image.data[i], image.data[i + 1], image.data[i + 2]];
+  };
+  return image;
+}
+
+// The page's screen as the browser composites it, frame by frame, each with
+// its own time stamp (seconds), until done(frames) says enough or timeoutMs
+// pass. Frames come only when the picture changes.
+async function recordScreencast(page, done, { timeoutMs = 20000 } = {}) {
+  const cdp = await page.createCDPSession();
+  const frames = [];
+  cdp.on('Page.screencastFrame', (event) => {
+    frames.push({ time: event.metadata.timestamp, offsetTop: event.metadata.offsetTop,
+      png: Buffer.from(event.data, 'base64') });
+    cdp.send('Page.screencastFrameAck', { sessionId: event.sessionId }).catch(() => {});
+  });
+  await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+  try {
+    await waitFor('the screencast to hold what the test needs', () => done(frames),
+      { timeoutMs, intervalMs: 100 });
+  } finally {
+    await cdp.send('Page.stopScreencast').catch(() => {});
+    await cdp.detach().catch(() => {});
+  }
+  return frames;
+}
+
+module.exports = {
+  recordScreencast,
+  startServer, launchBrowser, openPage, waitFor, canvasPixels, decodePng, stopAll, findChromium,
+};
