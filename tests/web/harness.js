@@ -149,7 +149,7 @@ async function launchBrowser() {
     headless: true,
     args,
     userDataDir,
-    defaultViewport: { width: 800, height: 640 },
+    defaultViewport: { width: 1024, height: 1024 },
     handleSIGINT: false,
     handleSIGTERM: false,
     handleSIGHUP: false,
