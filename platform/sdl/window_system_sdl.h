@@ -1,0 +1,74 @@
+// The records behind the window handles and what the window files of this
+// backend share: windows and contexts (window_sdl.cpp), the message queue
+// (events_sdl.cpp) and the display mode (display_mode_sdl.cpp).
+#pragma once
+
+#include <SDL.h>
+#include <cstdint>
+
+#include "platform/window.h"
+
+struct NativeSurface {
+    NativeWindow* window;
+};
+
+struct NativeWindow {
+    SDL_Window* sdl;
+    std::uint32_t sdlId;
+    WindowProcedure procedure;
+    void* userData;
+    NativeSurface surface;
+    std::uint32_t style;
+    std::uint32_t exStyle;
+    std::int32_t x;
+    std::int32_t y;
+    std::int32_t width;
+    std::int32_t height;
+    const char* title;
+    PixelFormatRequest format; // the one its SDL window was made with
+    std::uint8_t shown;
+    std::uint8_t minimized;
+};
+
+struct NativeGlContext {
+    SDL_GLContext sdl;
+};
+
+constexpr int kWindowSlots = 4;
+constexpr int kContextSlots = 4;
+
+struct WindowSystem {
+    std::uint8_t registered;
+    WindowClassRecord windowClass;
+    NativeWindow windows[kWindowSlots];
+    std::uint8_t windowUsed[kWindowSlots];
+    NativeGlContext contexts[kContextSlots];
+    std::uint8_t contextUsed[kContextSlots];
+    // The pixel format the next SDL window is made with: X11 fixes the visual
+    // when the window is made, so a window can only take the format it was
+    // created with or be made anew.
+    PixelFormatRequest nextFormat;
+};
+
+extern WindowSystem windowSystem;
+
+// --- window_sdl.cpp ---
+SDL_Window* MakeSdlWindow(const NativeWindow& window, bool fullScreen);
+NativeWindow* WindowOfSdlId(std::uint32_t id);
+NativeWindow* FirstWindow();
+
+// --- events_sdl.cpp ---
+// Registers the toggle's event type and starts the signal watcher; false
+// when the watcher cannot run.
+bool StartWindowSignals();
+// The watcher stopped and the toggle's event type forgotten.
+void StopWindowSignals();
+// Every posted message for this window dropped; for every window when null.
+void DropPosted(NativeWindow* window);
+
+// --- display_mode_sdl.cpp ---
+// The window that holds the display at width x height, handed over to the
+// full-screen window that takes the mode; null when none holds it.
+SDL_Window* TakeModeHolder(std::int32_t width, std::int32_t height);
+// From the signal watcher, just before a forced end.
+void RestoreSavedDisplayMode();
