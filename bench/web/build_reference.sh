@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the minimal emcc GL page (platform/testing/reference_program_web.cpp
-# and reference_page_web.html) into the folder given (build/web-reference by
-# default): index.html, reference_gl.js and reference_gl.wasm. The pictures
+# Builds the minimal emcc GL page (reference_page.cpp and .html, with its
+# window from platform/testing/reference_window_web.cpp) into the folder
+# given (build/web-reference by default): index.html, reference_gl.js and reference_gl.wasm. The pictures
 # are served beside it by whoever opens the page.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -11,7 +11,8 @@ mkdir -p "$out"
 # Optimised, and nothing but the least such a page needs: the GL 1.1
 # emulation, a file system for the pictures, and the runtime calls the
 # page's script makes before main.
-em++ -std=c++17 -O2 -Wall -Wextra -Werror -I"$root" \
-  "$root/platform/testing/reference_program_web.cpp" -o "$out/reference_gl.js" \
-  -sLEGACY_GL_EMULATION=1 -sFORCE_FILESYSTEM=1 -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
-cp "$root/platform/testing/reference_page_web.html" "$out/index.html"
+em++ -std=c++17 -O2 -Wall -Wextra -Werror -I"$root" "$root/bench/web/reference_page.cpp" \
+  "$root/platform/testing/reference_window_web.cpp" -o "$out/reference_gl.js" \
+  -sLEGACY_GL_EMULATION=1 -sFORCE_FILESYSTEM=1 \
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency
+cp "$root/bench/web/reference_page.html" "$out/index.html"

@@ -1,5 +1,5 @@
 // The harness the page's tests and benchmark stand on, tried on the minimal
-// emcc GL page (platform/testing/reference_program_web.cpp): what it reads of a canvas and counts of frames
+// emcc GL page (bench/web/reference_page.cpp): what it reads of a canvas and counts of frames
 // must be what the page drew, its server must serve only the page, and
 // nothing it starts may outlive the run, however the run ends.
 'use strict';

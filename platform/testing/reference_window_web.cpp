@@ -1,23 +1,18 @@
-// The browser's yardstick: the least an emcc page must do to show the same
-// busy playing screen as the game - the 360 ring points and 32 textured
-// quads, with the same GL calls - and nothing else: a context from emcc's
-// own SDL 1.2, its GL 1.1 emulation, one frame a requestAnimationFrame, and
-// the pictures read with a BMP reader of its own. Its first frame is the
-// title picture, as the game's is; every frame after it is the busy screen.
+// The yardstick's window in a page: the least an emcc page does to show
+// OpenGL 1.1 frames - a WebGL context from emcc's own SDL 1.2 with its GL
+// 1.1 emulation - and a BMP reader of its own, nothing of the platform
+// layer. The browser shows a frame when the page's turn ends, so there is
+// no swap to make and no queue a page must drain.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
-#include <emscripten.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/testing/busy_scene_gl.h"
+#include "platform/testing/reference_window.h"
 
 namespace {
-
-BusyScene scene;
-bool titleShown = false;
 
 int NextPowerOfTwo(int n) {
     int p = 1;
@@ -32,22 +27,27 @@ std::uint32_t Read32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// A bottom-up 24-bit uncompressed BMP, as the game's own pictures are, into
-// the lower left of a power-of-two RGBA texture with black transparent;
-// anything else stops the page.
-GLuint LoadTexture(const char* file) {
+} // namespace
+
+// A bottom-up 24-bit uncompressed BMP, as the game's own pictures are;
+// anything else is refused.
+unsigned int LoadReferenceTexture(const char* file) {
     std::FILE* in = std::fopen(file, "rb");
     unsigned char header[54];
     if (in == nullptr || std::fread(header, 1, sizeof header, in) != sizeof header ||
         header[0] != 'B' || header[1] != 'M' || header[28] != 24 || Read32(header + 30) != 0) {
         std::fprintf(stderr, "%s: not a 24-bit BMP\n", file);
-        std::abort();
+        if (in != nullptr) {
+            std::fclose(in);
+        }
+        return 0;
     }
     const int imageWidth = static_cast<int>(Read32(header + 18));
     const int imageHeight = static_cast<int>(Read32(header + 22));
     if (imageWidth <= 0 || imageWidth > 4096 || imageHeight <= 0 || imageHeight > 4096) {
         std::fprintf(stderr, "%s: not a size the game uses\n", file);
-        std::abort();
+        std::fclose(in);
+        return 0;
     }
     const int stride = (imageWidth * 3 + 3) & ~3;
     const int width = NextPowerOfTwo(imageWidth);
@@ -60,7 +60,10 @@ GLuint LoadTexture(const char* file) {
         std::fread(rows, static_cast<size_t>(stride), static_cast<size_t>(imageHeight), in) !=
             static_cast<size_t>(imageHeight)) {
         std::fprintf(stderr, "%s: short BMP\n", file);
-        std::abort();
+        std::free(rows);
+        std::free(pixels);
+        std::fclose(in);
+        return 0;
     }
     std::fclose(in);
     for (int y = 0; y < imageHeight; ++y) {
@@ -84,24 +87,21 @@ GLuint LoadTexture(const char* file) {
     return name;
 }
 
-void Frame() {
-    if (!titleShown) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        BusyQuadOf(scene.titleTexture, 64, 0, 512, 512);
-        titleShown = true;
-        return;
+bool OpenReferenceWindow(int width, int height) {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 ||
+        SDL_SetVideoMode(width, height, 32, SDL_OPENGL) == nullptr) {
+        std::fprintf(stderr, "no GL context here\n");
+        return false;
     }
-    DrawBusyScene(scene);
+    return true;
 }
 
-} // namespace
+bool DrainReferenceEvents() {
+    return true;
+}
 
-int main() {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_SetVideoMode(640, 480, 32, SDL_OPENGL) == nullptr) {
-        std::fprintf(stderr, "no GL context here\n");
-        return 1;
-    }
-    SetUpBusyScene(&scene, 640, 480, LoadTexture);
-    emscripten_set_main_loop(Frame, 0, 1);
-    return 0;
+void SwapReferenceWindow() {}
+
+void CloseReferenceWindow() {
+    SDL_Quit();
 }
