@@ -10,6 +10,7 @@
 #include "game/game_files.h"
 #include "shell/game_window.h"
 #include "tests/shell/fixture_files.h"
+#include "tests/shell/shot_speed.h"
 #include "tests/shell/x_session.h"
 
 namespace {
@@ -151,6 +152,20 @@ TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
 
     ASSERT_TRUE(Press("Escape", [&] { return game.HasExited(); }));
     EXPECT_EQ(ExitCode(), 1);
+}
+
+// The game runs at the desktop's pace: a shot's 5 pixels a step at 64 steps
+// a second. A clock that moved every millisecond would step every 6 ms and
+// send it across at 833 px/s.
+TEST_F(GameEndToEnd, ShotsCrossAtThreeHundredTwentyPixelsASecond) {
+    StartOnTitle();
+    // 300 lives: the crabs that walk the bottom cannot end the game first.
+    ASSERT_TRUE(PressForPlay("F9"));
+    const ShotSpeed speed = MeasureShotSpeed(x, 0, 0);
+    std::printf("Linux build: shots at %.1f px/s at best, %.1f at worst (%d followed)\n",
+                speed.pixelsPerSecond, speed.slowest, speed.shotsFollowed);
+    ASSERT_GE(speed.shotsFollowed, 3);
+    EXPECT_NEAR(speed.pixelsPerSecond, kShotPixelsPerSecond, kShotPixelsPerSecond * 0.10);
 }
 
 // The fish's box on screen; false when no fish shows.

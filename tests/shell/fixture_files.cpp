@@ -9,7 +9,7 @@ namespace {
 
 // Each picture one flat colour that tells it apart on screen, by PictureId.
 constexpr PixelRgb kPictureColors[PictureCount] = {
-    kFishColor,     {250, 250, 250}, {250, 0, 250},   {120, 60, 20},
+    kFishColor,     kShotColor,      {250, 0, 250},   {120, 60, 20},
     {60, 250, 250}, {180, 120, 250}, {100, 100, 100}, {250, 90, 160},
     kTitleColor,    kGameOverColor,  kCompletedColor,
 };

@@ -13,6 +13,7 @@ constexpr PixelRgb kTitleColor{200, 30, 30};
 constexpr PixelRgb kGameOverColor{30, 200, 30};
 constexpr PixelRgb kCompletedColor{200, 200, 30};
 constexpr PixelRgb kFishColor{255, 128, 0};
+constexpr PixelRgb kShotColor{250, 250, 250};
 // Mono 16-bit PCM at 44100 Hz: a square wave of the given amplitude.
 bool WriteSquareWav(const std::string& path, int milliseconds, std::int16_t amplitude);
 

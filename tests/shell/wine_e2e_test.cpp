@@ -20,6 +20,7 @@
 
 #include "shell/game_window.h"
 #include "tests/shell/fixture_files.h"
+#include "tests/shell/shot_speed.h"
 #include "tests/shell/x_session.h"
 
 extern char** environ;
@@ -437,6 +438,36 @@ TEST_F(WineEndToEnd, HeldSpaceInPlayIsHeardInTheCapture) {
     ASSERT_EQ(x.Xdotool({"keydown", "space"}), 0);
     EXPECT_TRUE(WaitUntil([&] { return loudSamples() > 1000; }));
     x.Xdotool({"keyup", "space"});
+}
+
+// One game on both builds: the Windows program's tick count is the
+// desktop's own, the Linux one's keeps its cadence, so a shot crosses at
+// 320 px/s in both, measured one after the other on the same server.
+TEST_F(WineEndToEnd, ShotsCrossAtThreeHundredTwentyPixelsASecondAsOnLinux) {
+    StartOnTitle();
+    // 300 lives: the crabs that walk the bottom cannot end the game first.
+    ASSERT_TRUE(Press("F9", [&] { return PlayShows(); }));
+    const ShotSpeed windows = MeasureShotSpeed(x, left, top);
+    std::printf(
+        "Windows build under Wine: shots at %.1f px/s at best, %.1f at worst (%d followed)\n",
+        windows.pixelsPerSecond, windows.slowest, windows.shotsFollowed);
+    game.Kill();
+    EndWineServer();
+
+    ASSERT_TRUE(game.Start(GYRE_LINUX_BINARY, dir, x.display(),
+                           {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
+    ASSERT_TRUE(WaitUntil([&] { return !game.HasExited() && ClientArea(); })) << game.Stderr();
+    ASSERT_TRUE(WaitForScreen(kTitleColor)) << game.Stderr();
+    x.Xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 100)});
+    ASSERT_TRUE(Press("F9", [&] { return PlayShows(); }));
+    const ShotSpeed onLinux = MeasureShotSpeed(x, left, top);
+    std::printf("Linux build: shots at %.1f px/s at best, %.1f at worst (%d followed)\n",
+                onLinux.pixelsPerSecond, onLinux.slowest, onLinux.shotsFollowed);
+
+    ASSERT_GE(windows.shotsFollowed, 3);
+    ASSERT_GE(onLinux.shotsFollowed, 3);
+    EXPECT_NEAR(windows.pixelsPerSecond, kShotPixelsPerSecond, kShotPixelsPerSecond * 0.10);
+    EXPECT_NEAR(windows.pixelsPerSecond, onLinux.pixelsPerSecond, onLinux.pixelsPerSecond * 0.05);
 }
 
 } // namespace
