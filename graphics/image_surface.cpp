@@ -178,13 +178,15 @@ bool ImageSurface::LoadFromFile(const char* path, ColorKey colorKey, PictureFail
         const std::uint8_t* source = pictureBits + static_cast<std::size_t>(r) * imageWidth * 4u;
         std::uint8_t* target = pixels + static_cast<std::size_t>(r) * width * 4u;
         // A word at a time: blue, green, red becomes red, green, blue, and
-        // the fourth byte the alpha of the colour key. In place when the
-        // picture was rendered into the texture's own memory.
+        // the fourth byte the alpha: 0 for the colour key and for what the
+        // file itself makes transparent. In place when the picture was
+        // rendered into the texture's own memory.
         for (std::int32_t c = 0; c < columns; ++c, source += 4, target += 4) {
             std::uint32_t bgr = 0;
             std::memcpy(&bgr, source, 4);
             const std::uint32_t rgb = (bgr >> 16 & 0xFFu) | (bgr & 0xFF00u) | (bgr & 0xFFu) << 16;
-            const std::uint32_t rgba = rgb | (rgb == keyWord ? 0u : 0xFF000000u);
+            const bool shown = (bgr >> 24) != 0 && rgb != keyWord;
+            const std::uint32_t rgba = rgb | (shown ? 0xFF000000u : 0u);
             std::memcpy(target, &rgba, 4);
         }
     }

@@ -1,5 +1,6 @@
 // Picture files: opened and decoded by the platform, measured in HIMETRIC and
-// rendered into a memory context's bitmap.
+// rendered into a memory context's bitmap. The same file gives the same
+// picture on every backend (platform/checks/decoded_picture.h).
 #pragma once
 
 #include <cstddef>
@@ -52,7 +53,10 @@ std::int32_t PictureWidthHimetric(const Picture* picture);
 std::int32_t PictureHeightHimetric(const Picture* picture);
 // Draws the source rectangle (HIMETRIC, origin at the picture's lower left;
 // a negative height flips it) scaled into the pixel rectangle (x, y, cx, cy)
-// of the bitmap selected into dc, y growing downwards.
+// of the bitmap selected into dc, y growing downwards. Each pixel's fourth
+// byte becomes 255 where the picture is shown and 0 where its file makes it
+// transparent (a PNG's alpha below half or tRNS colour, a GIF's transparent
+// index and the screen around its first frame); such pixels are all zero.
 void PictureRender(Picture* picture, CanvasDC* dc, int x, int y, int cx, int cy, std::int32_t xSrc,
                    std::int32_t ySrc, std::int32_t cxSrc, std::int32_t cySrc);
 void PictureRelease(Picture* picture);

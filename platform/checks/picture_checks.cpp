@@ -13,6 +13,18 @@ bool StartsWith(const std::uint8_t* bytes, std::size_t size, const void* prefix,
     return size >= n && std::memcmp(bytes, prefix, n) == 0;
 }
 
+PictureHeader HeaderOf(PictureFormat format, std::int64_t width, std::int64_t height) {
+    PictureHeader header{};
+    header.format = format;
+    header.width = header.shownWidth = static_cast<std::int32_t>(width);
+    header.height = header.shownHeight = static_cast<std::int32_t>(height);
+    header.channelBits = 8;
+    header.sampleDepth = 8;
+    header.orientation = 1;
+    header.gifFrame.transparentIndex = -1;
+    return header;
+}
+
 // Deflate turns at most 2 bits into 258 bytes.
 constexpr std::uint64_t kDeflateMaxRatio = 1032;
 
@@ -57,7 +69,7 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
     // Every chunk up to IEND lies inside the file, so no reader is ever
     // asked for bytes past its end.
     std::uint64_t idatBytes = 0;
-    bool colorSpaceGiven = false;
+    PngKeyColor key{false, 0, 0, 0};
     std::size_t at = 8;
     for (;;) {
         if (size - at < 12) {
@@ -70,10 +82,18 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
         const std::uint8_t* type = bytes + at + 4;
         if (std::memcmp(type, "IDAT", 4) == 0) {
             idatBytes += length;
-        } else if (idatBytes == 0 &&
-                   (std::memcmp(type, "gAMA", 4) == 0 || std::memcmp(type, "sRGB", 4) == 0 ||
-                    std::memcmp(type, "iCCP", 4) == 0)) {
-            colorSpaceGiven = true;
+        } else if (idatBytes == 0 && std::memcmp(type, "tRNS", 4) == 0) {
+            // A grey or RGB file's one transparent colour; a palette's alphas
+            // are the decoders'. A chunk of the wrong length says nothing.
+            const std::uint8_t* data = type + 4;
+            if (colorType == 0 && length == 2) {
+                const auto grey = static_cast<std::uint16_t>(ReadBe16(data));
+                key = PngKeyColor{true, grey, grey, grey};
+            } else if (colorType == 2 && length == 6) {
+                key = PngKeyColor{true, static_cast<std::uint16_t>(ReadBe16(data)),
+                                  static_cast<std::uint16_t>(ReadBe16(data + 2)),
+                                  static_cast<std::uint16_t>(ReadBe16(data + 4))};
+            }
         }
         at += static_cast<std::size_t>(length) + 12;
         if (std::memcmp(type, "IEND", 4) == 0) {
@@ -87,15 +107,17 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
     if (idatBytes == 0 || (idatBytes + 1) * kDeflateMaxRatio < leastRaw) {
         return PictureFailure::Damaged;
     }
-    *header = PictureHeader{PictureFormat::Png, static_cast<std::int32_t>(width),
-                            static_cast<std::int32_t>(height),
-                            static_cast<std::uint8_t>(depth == 16 ? 16 : 8), colorSpaceGiven};
+    *header = HeaderOf(PictureFormat::Png, width, height);
+    header->channelBits = static_cast<std::uint8_t>(depth == 16 ? 16 : 8);
+    header->sampleDepth = static_cast<std::uint8_t>(depth);
+    header->pngKey = key;
     return PictureFailure::None;
 }
 
 PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
                          PictureHeader* header) {
     std::size_t at = 2;
+    std::uint8_t orientation = 0; // none seen yet
     for (;;) {
         // Like the decoder, step over anything up to the next marker.
         while (at < size && bytes[at] != 0xFF) {
@@ -125,6 +147,11 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (!frame) {
+            // The first EXIF segment tells how the picture stands.
+            if (marker == 0xE1 && orientation == 0 && length >= 8 &&
+                std::memcmp(segment, "Exif\0\0", 6) == 0) {
+                orientation = ReadExifOrientation(segment, length - 2);
+            }
             at += length;
             continue;
         }
@@ -174,8 +201,10 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
                 return PictureFailure::Damaged;
             }
         }
-        *header = PictureHeader{PictureFormat::Jpeg, static_cast<std::int32_t>(width),
-                                static_cast<std::int32_t>(height), 8, false};
+        *header = HeaderOf(PictureFormat::Jpeg, width, height);
+        header->orientation = orientation == 0 ? 1 : orientation;
+        TurnedSize(header->width, header->height, header->orientation, &header->shownWidth,
+                   &header->shownHeight);
         return PictureFailure::None;
     }
 }
@@ -205,14 +234,19 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
     if (size < 13) {
         return PictureFailure::Damaged;
     }
+    const std::int64_t screenWidth = ReadLe16(bytes + 6);
+    const std::int64_t screenHeight = ReadLe16(bytes + 8);
     const std::uint32_t screenFlags = bytes[10];
     std::size_t at = 13;
     const bool globalTable = (screenFlags & 0x80u) != 0;
+    GifFrameLayout layout{0, 0, 0, 0, -1};
     if (globalTable) {
         const std::size_t tableBytes = 3u * (2u << (screenFlags & 7u));
         if (tableBytes > size - at) {
             return PictureFailure::Damaged;
         }
+        layout.paletteOffset = at;
+        layout.paletteEntries = 2u << (screenFlags & 7u);
         at += tableBytes;
     }
     for (;;) {
@@ -225,7 +259,13 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
             if (at >= size) {
                 return PictureFailure::Damaged;
             }
+            // A graphic control block: flags, delay, transparent index.
+            const bool control = bytes[at] == 0xF9;
             ++at;
+            if (control && size - at >= 5 && bytes[at] == 4) {
+                const bool transparent = (bytes[at + 1] & 1u) != 0;
+                layout.transparentIndex = transparent ? bytes[at + 4] : -1;
+            }
             if (!SkipSubBlocks(bytes, size, &at, &ignored)) {
                 return PictureFailure::Damaged;
             }
@@ -237,6 +277,8 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
         if (size - at < 10) {
             return PictureFailure::Damaged;
         }
+        const std::int64_t left = ReadLe16(bytes + at);
+        const std::int64_t top = ReadLe16(bytes + at + 2);
         const std::int64_t width = ReadLe16(bytes + at + 4);
         const std::int64_t height = ReadLe16(bytes + at + 6);
         const std::uint32_t flags = bytes[at + 8];
@@ -251,6 +293,8 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
             if (tableBytes > size - at) {
                 return PictureFailure::Damaged;
             }
+            layout.paletteOffset = at;
+            layout.paletteEntries = 2u << (flags & 7u);
             at += tableBytes;
         }
         if (!localTable && !globalTable) {
@@ -272,8 +316,21 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
         if (mostPixels < static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) {
             return PictureFailure::Damaged;
         }
-        *header = PictureHeader{PictureFormat::Gif, static_cast<std::int32_t>(width),
-                                static_cast<std::int32_t>(height), 8, false};
+        // The frame on its screen; a frame that does not fit on it, or a
+        // screen of no size, is shown alone, as web browsers do.
+        const bool fits = left + width <= screenWidth && top + height <= screenHeight;
+        *header = HeaderOf(PictureFormat::Gif, width, height);
+        if (fits) {
+            const PictureFailure screenSized = CheckPictureSize(screenWidth, screenHeight, limits);
+            if (screenSized != PictureFailure::None) {
+                return screenSized;
+            }
+            header->shownWidth = static_cast<std::int32_t>(screenWidth);
+            header->shownHeight = static_cast<std::int32_t>(screenHeight);
+            layout.left = static_cast<std::int32_t>(left);
+            layout.top = static_cast<std::int32_t>(top);
+        }
+        header->gifFrame = layout;
         return PictureFailure::None;
     }
 }
@@ -283,7 +340,7 @@ PictureFailure CheckBmp(const std::uint8_t* bytes, std::size_t size, const Pictu
     BmpLayout layout{};
     const PictureFailure failure = ParseBmpLayout(bytes, size, limits, &layout);
     if (failure == PictureFailure::None) {
-        *header = PictureHeader{PictureFormat::Bmp, layout.width, layout.height, 8, false};
+        *header = HeaderOf(PictureFormat::Bmp, layout.width, layout.height);
     }
     return failure;
 }
@@ -307,7 +364,7 @@ PictureFailure CheckPictureSize(std::int64_t width, std::int64_t height,
 
 PictureFailure CheckPictureBytes(const std::uint8_t* bytes, std::size_t size,
                                  const PictureLimits& limits, PictureHeader* header) {
-    *header = PictureHeader{PictureFormat::Bmp, 0, 0, 8, false};
+    *header = HeaderOf(PictureFormat::Bmp, 0, 0);
     if (bytes == nullptr || size == 0) {
         return PictureFailure::UnknownFormat;
     }

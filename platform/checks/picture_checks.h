@@ -1,13 +1,14 @@
 // What every backend checks of a picture file before a decoder sees it: the
 // format by its signature, the size from its header, and for the formats
 // whose layout can be measured, that the data the header promises is there.
-// Plain C++ over bytes in memory, so the Windows backend, whose decoder is
-// OLE, refuses the same files for the same reasons.
+// Plain C++ over bytes in memory, so every backend, whatever its decoders,
+// refuses the same files for the same reasons.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/checks/picture_rules.h"
 #include "platform/picture.h"
 
 struct PictureLimits {
@@ -25,10 +26,17 @@ enum class PictureFormat : std::uint8_t { Bmp, Png, Jpeg, Gif };
 
 struct PictureHeader {
     PictureFormat format;
-    std::int32_t width; // of the picture decoded: for a GIF, its first frame
+    // The raster the decoder gives: a GIF's first frame, a JPEG as stored.
+    std::int32_t width;
     std::int32_t height;
+    // The picture shown: a GIF's screen, a JPEG turned upright.
+    std::int32_t shownWidth;
+    std::int32_t shownHeight;
     std::uint8_t channelBits; // 16 for a 16-bit PNG, otherwise 8
-    bool colorSpaceGiven;     // a PNG with gAMA, sRGB or iCCP before its pixels
+    std::uint8_t sampleDepth; // a PNG's bit depth, otherwise 8
+    PngKeyColor pngKey;       // a grey or RGB PNG's tRNS colour
+    std::uint8_t orientation; // a JPEG's EXIF orientation, otherwise 1
+    GifFrameLayout gifFrame;  // a GIF's first frame on its screen
 };
 
 // Reads the whole file at path for the picture checks: FileTooLarge past

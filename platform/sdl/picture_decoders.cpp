@@ -1,14 +1,12 @@
 // Picture files read whole, checked by platform/checks/ and decoded from
 // memory by the reference library of each format, each through its own safe
-// interface: libpng's simplified png_image API, libjpeg-turbo with an error
+// interface: libpng reading through our own byte source, libjpeg-turbo with an error
 // manager that jumps back here, giflib with a memory reader, and our own BMP
 // reader. No decoder guesses the format and none can read past the bytes it
-// was given. Measured and rendered the way an OLE picture is.
+// was given; platform/checks/ makes the decoded raster the picture shown.
 #include <cstdio> // jpeglib.h needs FILE and size_t first
 
-#include <cmath>
 #include <csetjmp>
-#include <cstdlib>
 #include <cstring>
 #include <gif_lib.h>
 #include <jerror.h>
@@ -24,80 +22,110 @@ namespace {
 
 // --- PNG ---------------------------------------------------------------
 
-// Linear light (0 to 65535) to 8 bits as libpng's own 8-bit output encodes
-// it: the power law it stands in for sRGB with, so that a file of that gamma
-// comes back as stored.
-std::uint8_t SrgbOfLinear(std::uint32_t linear) {
-    const double v = linear / 65535.0;
-    return static_cast<std::uint8_t>(std::pow(v, 0.45455) * 255.0 + 0.5);
+struct PngSource {
+    const std::uint8_t* bytes;
+    std::size_t size;
+    std::size_t at;
+};
+
+// A failing read or a damaged chunk comes back to the setjmp of DecodePng.
+[[noreturn]] void PngFail(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
 }
 
-std::uint8_t EightBitsOf(std::uint32_t sixteen) {
-    return static_cast<std::uint8_t>((sixteen * 255u + 32767u) / 65535u);
-}
+void PngWarning(png_structp, png_const_charp) {}
 
-// 16-bit pictures come as premultiplied linear light, 8 bytes a pixel, and
-// are packed in place into 8-bit blue, green, red, alpha. libpng's own
-// 16-to-8-bit path mixes up the rows of interlaced pictures; its linear
-// output does not. A file that names no colour space is taken by libpng to
-// hold linear values; it holds what any viewer shows as stored values, so
-// those are only scaled.
-void PackLinearPixels(std::uint8_t* pixels, std::size_t count, bool colorSpaceGiven) {
-    static std::uint8_t encoded[65536];
-    static std::uint8_t scaled[65536];
-    static bool tablesMade = false;
-    if (!tablesMade) {
-        for (std::uint32_t v = 0; v < 65536; ++v) {
-            encoded[v] = SrgbOfLinear(v);
-            scaled[v] = EightBitsOf(v);
-        }
-        tablesMade = true;
+void ReadPngBytes(png_structp png, png_bytep to, png_size_t wanted) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (wanted > source->size - source->at) {
+        png_error(png, "truncated");
     }
-    const std::uint8_t* table = colorSpaceGiven ? encoded : scaled;
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint16_t wide[4];
-        std::memcpy(wide, pixels + i * 8u, sizeof wide);
-        const std::uint32_t alpha = wide[3];
-        std::uint8_t* out = pixels + i * 4u;
-        for (int c = 0; c < 3; ++c) {
-            const std::uint32_t straight =
-                alpha == 0 ? 0 : (std::uint32_t{wide[c]} * 65535u + alpha / 2) / alpha;
-            out[c] = table[straight > 65535u ? 65535u : straight];
-        }
-        out[3] = EightBitsOf(alpha);
-    }
+    std::memcpy(to, source->bytes + source->at, wanted);
+    source->at += wanted;
 }
 
-// Writes width * height pixels into bgra, which holds 8 bytes a pixel for a
-// 16-bit picture (see PackLinearPixels) and 4 otherwise.
+bool LittleEndian() {
+    const std::uint16_t one = 1;
+    std::uint8_t first = 0;
+    std::memcpy(&first, &one, 1);
+    return first == 1;
+}
+
+// The samples as stored, every kind widened to four channels: 8-bit files
+// as blue, green, red, alpha; 16-bit ones as red, green, blue, alpha in the
+// machine's order. No gamma: a file's gAMA, sRGB or iCCP changes nothing,
+// as in game engines and the Windows decoder. Only plain records and the
+// libpng handles, which the jump does not skip, live in this frame.
 PictureFailure DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureHeader& header,
-                         std::uint8_t* bgra) {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    // On failure the simplified API has already released what it took.
-    if (png_image_begin_read_from_memory(&image, bytes, size) == 0) {
+                         std::uint8_t* raster) {
+    PngSource source{bytes, size, 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFail, PngWarning);
+    if (png == nullptr) {
+        return PictureFailure::OutOfMemory;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return PictureFailure::OutOfMemory;
+    }
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
         return PictureFailure::Damaged;
     }
-    if (image.width != static_cast<png_uint_32>(header.width) ||
-        image.height != static_cast<png_uint_32>(header.height)) {
-        png_image_free(&image);
+    png_set_read_fn(png, &source, ReadPngBytes);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const int colorType = png_get_color_type(png, info);
+    const int depth = png_get_bit_depth(png, info);
+    if (width != static_cast<png_uint_32>(header.width) ||
+        height != static_cast<png_uint_32>(header.height)) {
+        png_destroy_read_struct(&png, &info, nullptr);
         return PictureFailure::Damaged;
     }
-    // Eight bits a channel in sRGB, alpha not premultiplied: the colours as
-    // the file stores them. Sixteen bits: linear, then packed as above.
-    const bool wide = header.channelBits == 16;
-    image.format = wide ? PNG_FORMAT_BGRA | PNG_FORMAT_FLAG_LINEAR : PNG_FORMAT_BGRA;
-    // In components, four to a pixel: at most 131072.
-    const auto stride = static_cast<png_int_32>(RowBytes(header.width));
-    if (png_image_finish_read(&image, nullptr, bgra, stride, nullptr) == 0) {
-        return PictureFailure::Damaged;
+    const bool wide = depth == 16;
+    if (colorType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+        // A palette's alphas; a grey or RGB file's tRNS colour is keyed by
+        // the picture rules.
+        if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+            png_set_tRNS_to_alpha(png);
+        }
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY && depth < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    const bool hasAlpha =
+        (colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
+        (colorType == PNG_COLOR_TYPE_PALETTE && png_get_valid(png, info, PNG_INFO_tRNS) != 0);
+    if (!hasAlpha) {
+        png_set_add_alpha(png, wide ? 0xFFFF : 0xFF, PNG_FILLER_AFTER);
     }
     if (wide) {
-        PackLinearPixels(
-            bgra, static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height),
-            header.colorSpaceGiven);
+        if (LittleEndian()) {
+            png_set_swap(png);
+        }
+    } else {
+        png_set_bgr(png);
     }
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * (wide ? 8u : 4u);
+    if (png_get_rowbytes(png, info) != rowBytes) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return PictureFailure::Damaged;
+    }
+    // Each pass of an interlaced file fills in more pixels of the same rows.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, raster + static_cast<std::size_t>(y) * rowBytes, nullptr);
+        }
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
     return PictureFailure::None;
 }
 
@@ -156,32 +184,10 @@ void JpegProgress(j_common_ptr cinfo) {
     }
 }
 
-// CMYK as Adobe writes it (inverted) or plain, turned into blue, green, red.
-void CmykToBgra(std::uint8_t* pixels, std::size_t count, bool inverted) {
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint8_t* p = pixels + i * 4u;
-        std::uint32_t ink[4];
-        for (int c = 0; c < 4; ++c) {
-            ink[c] = inverted ? p[c] : 255u - p[c];
-        }
-        const std::uint32_t k = ink[3];
-        const auto channel = [k](std::uint32_t v) {
-            return static_cast<std::uint8_t>((v * k + 127u) / 255u);
-        };
-        const std::uint8_t red = channel(ink[0]);
-        const std::uint8_t green = channel(ink[1]);
-        const std::uint8_t blue = channel(ink[2]);
-        p[0] = blue;
-        p[1] = green;
-        p[2] = red;
-        p[3] = 255;
-    }
-}
-
 // Only plain records live in this frame: a longjmp from the library comes
 // back to the setjmp below and skips nothing that needs destroying.
 PictureFailure DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureHeader& header,
-                          std::uint8_t* bgra) {
+                          std::uint8_t* bgra, bool* cmykOut, bool* invertedInk) {
     jpeg_decompress_struct cinfo;
     JpegErrors errors;
     jpeg_progress_mgr progress;
@@ -222,11 +228,9 @@ PictureFailure DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const Pic
             return PictureFailure::Damaged;
         }
     }
-    if (cmyk) {
-        CmykToBgra(bgra,
-                   static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height),
-                   cinfo.saw_Adobe_marker != 0);
-    }
+    // Adobe's files hold the inks inverted, and libjpeg hands them over so.
+    *cmykOut = cmyk;
+    *invertedInk = cmyk && cinfo.saw_Adobe_marker != 0;
     jpeg_destroy_decompress(&cinfo);
     return PictureFailure::None;
 }
@@ -254,8 +258,9 @@ int ReadGifBytes(GifFileType* gif, GifByteType* to, int wanted) {
     return static_cast<int>(n);
 }
 
-// The first frame, at its own size; every index checked against its palette.
-PictureFailure ReadFirstFrame(GifFileType* gif, const PictureHeader& header, std::uint8_t* bgra) {
+// The first frame's indices, at its own size, rows in order.
+PictureFailure ReadFirstFrame(GifFileType* gif, const PictureHeader& header,
+                              std::uint8_t* indices) {
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
@@ -285,50 +290,27 @@ PictureFailure ReadFirstFrame(GifFileType* gif, const PictureHeader& header, std
         if (width != header.width || height != header.height) {
             return PictureFailure::Damaged;
         }
-        const ColorMapObject* map =
-            gif->Image.ColorMap != nullptr ? gif->Image.ColorMap : gif->SColorMap;
-        if (map == nullptr || map->Colors == nullptr || map->ColorCount <= 0) {
-            return PictureFailure::Damaged;
-        }
-        auto* line = static_cast<GifPixelType*>(std::malloc(static_cast<std::size_t>(width)));
-        if (line == nullptr) {
-            return PictureFailure::OutOfMemory;
-        }
         // Interlaced rows come in four passes: every 8th from 0, every 8th
         // from 4, every 4th from 2, every 2nd from 1.
         const int starts[4] = {0, 4, 2, 1};
         const int steps[4] = {8, 8, 4, 2};
         const int passes = gif->Image.Interlace ? 4 : 1;
-        PictureFailure failure = PictureFailure::None;
-        for (int pass = 0; pass < passes && failure == PictureFailure::None; ++pass) {
+        for (int pass = 0; pass < passes; ++pass) {
             const int start = passes == 1 ? 0 : starts[pass];
             const int step = passes == 1 ? 1 : steps[pass];
-            for (int y = start; y < height && failure == PictureFailure::None; y += step) {
-                if (DGifGetLine(gif, line, width) == GIF_ERROR) {
-                    failure = PictureFailure::Damaged;
-                    break;
-                }
-                std::uint8_t* out = bgra + static_cast<std::size_t>(y) * RowBytes(width);
-                for (int x = 0; x < width; ++x, out += 4) {
-                    if (line[x] >= map->ColorCount) {
-                        failure = PictureFailure::Damaged;
-                        break;
-                    }
-                    const GifColorType& color = map->Colors[line[x]];
-                    out[0] = color.Blue;
-                    out[1] = color.Green;
-                    out[2] = color.Red;
-                    out[3] = 255;
+            for (int y = start; y < height; y += step) {
+                if (DGifGetLine(gif, indices + static_cast<std::size_t>(y) * width, width) ==
+                    GIF_ERROR) {
+                    return PictureFailure::Damaged;
                 }
             }
         }
-        std::free(line);
-        return failure;
+        return PictureFailure::None;
     }
 }
 
-PictureFailure DecodeGif(const std::uint8_t* bytes, std::size_t size, const PictureHeader& header,
-                         std::uint8_t* bgra) {
+PictureFailure DecodeGifFrame(const std::uint8_t* bytes, std::size_t size,
+                              const PictureHeader& header, std::uint8_t* indices) {
     GifSource source{bytes, size, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadGifBytes, &error);
@@ -336,29 +318,15 @@ PictureFailure DecodeGif(const std::uint8_t* bytes, std::size_t size, const Pict
         return error == D_GIF_ERR_NOT_ENOUGH_MEM ? PictureFailure::OutOfMemory
                                                  : PictureFailure::Damaged;
     }
-    const PictureFailure failure = ReadFirstFrame(gif, header, bgra);
+    const PictureFailure failure = ReadFirstFrame(gif, header, indices);
     DGifCloseFile(gif, &error);
     return failure;
 }
-// --- the picture -------------------------------------------------------
 
-PictureFailure DecodeCompressed(const std::uint8_t* bytes, std::size_t size,
-                                const PictureHeader& header, std::uint8_t* bgra) {
-    switch (header.format) {
-    case PictureFormat::Png:
-        return DecodePng(bytes, size, header, bgra);
-    case PictureFormat::Jpeg:
-        return DecodeJpeg(bytes, size, header, bgra);
-    case PictureFormat::Gif:
-        return DecodeGif(bytes, size, header, bgra);
-    case PictureFormat::Bmp:
-        break;
-    }
-    return PictureFailure::UnknownFormat;
-}
+constexpr PictureDecoders kDecoders{DecodePng, DecodeJpeg, DecodeGifFrame};
 
 } // namespace
 
 Picture* PictureLoadPath(const char* path, PictureFailure* failure) {
-    return LoadPictureFile(path, DecodeCompressed, failure);
+    return LoadPictureFile(path, kDecoders, failure);
 }

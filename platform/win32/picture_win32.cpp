@@ -1,6 +1,10 @@
-// Pictures through OLE: OleLoadPicture decodes BMP, GIF, JPEG and the rest
-// from the file's bytes, IPicture measures in HIMETRIC and renders into a DC.
-// A Picture is the IPicture itself.
+// Pictures through the Windows Imaging Component: the file read whole and
+// checked by platform/checks/, then PNG, JPEG and GIF decoded by WIC from
+// those very bytes (on every Windows since Vista, and in Wine), BMP by our
+// own reader. WIC only decodes: the rules of platform/checks/ make the
+// raster the picture shown, so a file gives the same picture here as on
+// every other backend. The OLE picture object is not used: it reads no PNG
+// on Windows, and renders its own idea of the other formats.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -9,13 +13,13 @@
 #endif
 #include <windows.h>
 
-// After <windows.h>, whose types they use.
-#include <ole2.h>
-#include <olectl.h>
+// After <windows.h>, whose types it uses.
+#include <wincodec.h>
 
 #include <cctype>
 #include <cstring>
 
+#include "platform/checks/decoded_picture.h"
 #include "platform/checks/outside_file.h"
 #include "platform/checks/picture_checks.h"
 #include "platform/picture.h"
@@ -24,13 +28,6 @@ namespace {
 
 // MAX_PATH characters is what the ANSI file calls take anyway.
 constexpr DWORD kPathCapacity = MAX_PATH;
-
-IPicture* ToOle(Picture* picture) {
-    return reinterpret_cast<IPicture*>(picture);
-}
-IPicture* ToOle(const Picture* picture) {
-    return reinterpret_cast<IPicture*>(const_cast<Picture*>(picture));
-}
 
 // The file calls open UNC paths ("\\server\share\...") as gladly as local
 // ones; only a path on a local drive ("C:\...") may reach them. Relative names
@@ -48,54 +45,191 @@ bool LocalAbsolutePath(const char* path, char (&full)[kPathCapacity], PictureFai
            (full[2] == '\\' || full[2] == '/');
 }
 
-// The checked bytes in memory OLE can take as a stream; null when memory
-// runs out.
-HGLOBAL CopyToGlobal(const FileBytes& file) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, file.size);
-    void* bytes = memory != nullptr ? GlobalLock(memory) : nullptr;
-    if (bytes == nullptr) {
-        if (memory != nullptr) {
-            GlobalFree(memory);
+// One factory for the program's life, on the thread that loads pictures
+// (the game's only one). Null when COM or WIC cannot be had.
+IWICImagingFactory* Factory() {
+    static IWICImagingFactory* factory = nullptr;
+    static bool tried = false;
+    if (!tried) {
+        tried = true;
+        // A second initialisation is harmless; the program keeps it to the end.
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                    IID_IWICImagingFactory, reinterpret_cast<void**>(&factory)))) {
+            factory = nullptr;
         }
-        return nullptr;
     }
-    std::memcpy(bytes, file.data, file.size);
-    GlobalUnlock(memory);
-    return memory;
+    return factory;
 }
 
-// The decoder proper, given the very bytes the checks passed, as a stream:
-// what is decoded is what was checked (the file may change after), and
-// OleLoadPicturePath would fetch the file again through a URL moniker,
-// which under Wine costs a few ms a picture.
-IPicture* LoadOlePicture(const FileBytes& file) {
-    // COM on this thread for the decoders; a second initialisation is
-    // harmless and the program keeps it to the end.
-    static bool comStarted = false;
-    if (!comStarted) {
-        const HRESULT started = CoInitialize(nullptr);
-        comStarted = SUCCEEDED(started);
-    }
-    const auto size = static_cast<DWORD>(file.size);
-    HGLOBAL memory = CopyToGlobal(file);
-    if (memory == nullptr) {
-        return nullptr;
-    }
-    IStream* stream = nullptr;
-    // The stream frees the memory when it is released.
-    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, &stream))) {
-        GlobalFree(memory);
-        return nullptr;
-    }
-    IPicture* picture = nullptr;
-    const HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(size), FALSE, IID_IPicture,
-                                          reinterpret_cast<void**>(&picture));
-    stream->Release();
-    if (FAILED(loaded)) {
-        return nullptr;
-    }
-    return picture;
+PictureFailure FailureOf(HRESULT result) {
+    return result == E_OUTOFMEMORY ? PictureFailure::OutOfMemory : PictureFailure::Damaged;
 }
+
+template <typename T> void ReleaseCom(T*& object) {
+    if (object != nullptr) {
+        object->Release();
+        object = nullptr;
+    }
+}
+
+// The first frame of the checked bytes, decoded by the container's own
+// decoder (never one WIC guesses), with its size and pixel format.
+struct WicFrame {
+    IWICStream* stream;
+    IWICBitmapDecoder* decoder;
+    IWICBitmapFrameDecode* frame;
+    WICPixelFormatGUID format;
+
+    void Release() {
+        ReleaseCom(frame);
+        ReleaseCom(decoder);
+        ReleaseCom(stream);
+    }
+};
+
+PictureFailure OpenFirstFrame(const std::uint8_t* bytes, std::size_t size, const GUID& container,
+                              const PictureHeader& header, WicFrame* out) {
+    *out = WicFrame{nullptr, nullptr, nullptr, GUID_WICPixelFormatUndefined};
+    IWICImagingFactory* factory = Factory();
+    if (factory == nullptr) {
+        return PictureFailure::Unsupported;
+    }
+    // WIC reads the memory and never writes it; the bytes outlive the stream.
+    HRESULT result = factory->CreateStream(&out->stream);
+    if (SUCCEEDED(result)) {
+        result =
+            out->stream->InitializeFromMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(size));
+    }
+    if (SUCCEEDED(result)) {
+        result = factory->CreateDecoder(container, nullptr, &out->decoder);
+    }
+    if (SUCCEEDED(result)) {
+        result = out->decoder->Initialize(out->stream, WICDecodeMetadataCacheOnDemand);
+    }
+    if (SUCCEEDED(result)) {
+        result = out->decoder->GetFrame(0, &out->frame);
+    }
+    UINT width = 0;
+    UINT height = 0;
+    if (SUCCEEDED(result)) {
+        result = out->frame->GetSize(&width, &height);
+    }
+    if (SUCCEEDED(result)) {
+        result = out->frame->GetPixelFormat(&out->format);
+    }
+    if (FAILED(result)) {
+        out->Release();
+        return FailureOf(result);
+    }
+    if (width != static_cast<UINT>(header.width) || height != static_cast<UINT>(header.height)) {
+        out->Release();
+        return PictureFailure::Damaged;
+    }
+    return PictureFailure::None;
+}
+
+// Copies the frame's pixels into memory of bytesPerPixel a pixel, converted
+// to format unless the frame already is in it.
+PictureFailure CopyFrame(WicFrame* frame, const PictureHeader& header, const GUID& format,
+                         UINT bytesPerPixel, std::uint8_t* out) {
+    IWICBitmapSource* source = frame->frame;
+    IWICBitmapSource* converted = nullptr;
+    if (!IsEqualGUID(frame->format, format)) {
+        const HRESULT made = WICConvertBitmapSource(format, frame->frame, &converted);
+        if (FAILED(made)) {
+            return FailureOf(made);
+        }
+        source = converted;
+    }
+    // At most 16384 pixels of 8 bytes a row and 2^26 pixels in all: inside UINT.
+    const UINT stride = static_cast<UINT>(header.width) * bytesPerPixel;
+    const UINT total = stride * static_cast<UINT>(header.height);
+    const HRESULT copied = source->CopyPixels(nullptr, stride, total, out);
+    ReleaseCom(converted);
+    return FAILED(copied) ? FailureOf(copied) : PictureFailure::None;
+}
+
+// Sixteen-bit samples of 1 or 3 channels (grey, RGB) widened in place to
+// red, green, blue, alpha 65535, from the last pixel back so nothing unread
+// is overwritten.
+void WidenSamples(std::uint8_t* raster, std::size_t count, int channels) {
+    for (std::size_t i = count; i-- > 0;) {
+        std::uint16_t in[3];
+        std::memcpy(in, raster + i * 2u * static_cast<std::size_t>(channels),
+                    2u * static_cast<std::size_t>(channels));
+        const std::uint16_t out[4] = {in[0], channels == 3 ? in[1] : in[0],
+                                      channels == 3 ? in[2] : in[0], 0xFFFF};
+        std::memcpy(raster + i * 8u, out, sizeof out);
+    }
+}
+
+PictureFailure DecodePng(const std::uint8_t* bytes, std::size_t size, const PictureHeader& header,
+                         std::uint8_t* raster) {
+    WicFrame frame{};
+    PictureFailure failure = OpenFirstFrame(bytes, size, GUID_ContainerFormatPng, header, &frame);
+    if (failure != PictureFailure::None) {
+        return failure;
+    }
+    const std::size_t count =
+        static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
+    if (header.channelBits != 16) {
+        // Straight alpha, samples as stored: WIC applies no gamma.
+        failure = CopyFrame(&frame, header, GUID_WICPixelFormat32bppBGRA, 4, raster);
+    } else if (IsEqualGUID(frame.format, GUID_WICPixelFormat48bppRGB)) {
+        // Taken as stored and widened here rather than through a converter,
+        // which may go through linear light.
+        failure = CopyFrame(&frame, header, GUID_WICPixelFormat48bppRGB, 6, raster);
+        if (failure == PictureFailure::None) {
+            WidenSamples(raster, count, 3);
+        }
+    } else if (IsEqualGUID(frame.format, GUID_WICPixelFormat16bppGray)) {
+        failure = CopyFrame(&frame, header, GUID_WICPixelFormat16bppGray, 2, raster);
+        if (failure == PictureFailure::None) {
+            WidenSamples(raster, count, 1);
+        }
+    } else {
+        failure = CopyFrame(&frame, header, GUID_WICPixelFormat64bppRGBA, 8, raster);
+    }
+    frame.Release();
+    return failure;
+}
+
+PictureFailure DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const PictureHeader& header,
+                          std::uint8_t* raster, bool* cmyk, bool* invertedInk) {
+    WicFrame frame{};
+    PictureFailure failure = OpenFirstFrame(bytes, size, GUID_ContainerFormatJpeg, header, &frame);
+    if (failure != PictureFailure::None) {
+        return failure;
+    }
+    // Inks are turned into colours by the same rule as everywhere; WIC
+    // hands over Adobe's inverted inks already put right.
+    *cmyk = IsEqualGUID(frame.format, GUID_WICPixelFormat32bppCMYK);
+    *invertedInk = false;
+    failure =
+        CopyFrame(&frame, header,
+                  *cmyk ? GUID_WICPixelFormat32bppCMYK : GUID_WICPixelFormat32bppBGRA, 4, raster);
+    frame.Release();
+    return failure;
+}
+
+PictureFailure DecodeGifFrame(const std::uint8_t* bytes, std::size_t size,
+                              const PictureHeader& header, std::uint8_t* indices) {
+    WicFrame frame{};
+    PictureFailure failure = OpenFirstFrame(bytes, size, GUID_ContainerFormatGif, header, &frame);
+    if (failure != PictureFailure::None) {
+        return failure;
+    }
+    // The indices themselves: the palette, the transparent index and the
+    // screen are the rules' (a conversion to indices would pick colours).
+    failure = IsEqualGUID(frame.format, GUID_WICPixelFormat8bppIndexed)
+                  ? CopyFrame(&frame, header, GUID_WICPixelFormat8bppIndexed, 1, indices)
+                  : PictureFailure::Damaged;
+    frame.Release();
+    return failure;
+}
+
+constexpr PictureDecoders kDecoders{DecodePng, DecodeJpeg, DecodeGifFrame};
 
 } // namespace
 
@@ -110,37 +244,14 @@ Picture* PictureLoadPath(const char* path, PictureFailure* failure) {
     if (!LocalAbsolutePath(path, full, &reason)) {
         return nullptr;
     }
-    // The same files refused for the same reasons as on every backend
-    // (platform/checks/) before OLE sees a byte.
     FileBytes file{nullptr, 0};
     reason = ReadPictureFile(full, kPictureLimits, &file);
-    if (reason == PictureFailure::None) {
-        PictureHeader header{};
-        reason = CheckPictureBytes(file.data, file.size, kPictureLimits, &header);
+    if (reason != PictureFailure::None) {
+        return nullptr;
     }
-    Picture* picture = nullptr;
-    if (reason == PictureFailure::None) {
-        picture = reinterpret_cast<Picture*>(LoadOlePicture(file));
-        reason = picture != nullptr ? PictureFailure::None : PictureFailure::Damaged;
-    }
+    Picture* picture = DecodePictureBytes(file.data, file.size, kDecoders, &reason);
     ReleaseFileBytes(&file);
     return picture;
-}
-
-std::int32_t PictureWidthHimetric(const Picture* picture) {
-    OLE_XSIZE_HIMETRIC width = 0;
-    if (picture == nullptr || FAILED(ToOle(picture)->get_Width(&width))) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(width);
-}
-
-std::int32_t PictureHeightHimetric(const Picture* picture) {
-    OLE_YSIZE_HIMETRIC height = 0;
-    if (picture == nullptr || FAILED(ToOle(picture)->get_Height(&height))) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(height);
 }
 
 void PictureRender(Picture* picture, CanvasDC* dc, int x, int y, int cx, int cy, std::int32_t xSrc,
@@ -148,14 +259,18 @@ void PictureRender(Picture* picture, CanvasDC* dc, int x, int y, int cx, int cy,
     if (picture == nullptr || dc == nullptr) {
         return;
     }
-    ToOle(picture)->Render(reinterpret_cast<HDC>(dc), x, y, cx, cy, xSrc, ySrc, cxSrc, cySrc,
-                           nullptr);
-    // The caller reads the DIB's memory next.
-    GdiFlush();
-}
-
-void PictureRelease(Picture* picture) {
-    if (picture != nullptr) {
-        ToOle(picture)->Release();
+    // The bitmap selected into the context is one of our 32-bit bottom-up
+    // DIB sections; its memory is written directly, once GDI is done with it.
+    HGDIOBJ selected = GetCurrentObject(reinterpret_cast<HDC>(dc), OBJ_BITMAP);
+    DIBSECTION section;
+    if (selected == nullptr ||
+        GetObject(selected, sizeof section, &section) != static_cast<int>(sizeof section) ||
+        section.dsBm.bmBits == nullptr || section.dsBm.bmBitsPixel != 32 ||
+        section.dsBmih.biHeight <= 0) {
+        return;
     }
+    GdiFlush();
+    RenderPicturePixels(picture, static_cast<std::uint8_t*>(section.dsBm.bmBits),
+                        section.dsBm.bmWidth, section.dsBm.bmHeight, x, y, cx, cy, xSrc, ySrc,
+                        cxSrc, cySrc);
 }
