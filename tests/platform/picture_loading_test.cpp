@@ -23,6 +23,7 @@ struct Rendered {
     int width = 0;
     int height = 0;
     std::vector<SampleRgb> pixels;
+    std::vector<std::uint8_t> fourth; // 255 shown, 0 transparent
     SampleRgb At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
@@ -45,6 +46,7 @@ Rendered RenderPicture(Picture* picture, int width, int height, std::int32_t xSr
         const std::uint8_t* row = bits + static_cast<std::size_t>(height - 1 - y) * width * 4u;
         for (int x = 0; x < width; ++x) {
             out.pixels.push_back({row[x * 4 + 2], row[x * 4 + 1], row[x * 4]});
+            out.fourth.push_back(row[x * 4 + 3]);
         }
     }
     CanvasSelectBitmap(dc, nullptr);
@@ -134,6 +136,13 @@ TEST_F(PictureFiles, EverySampleDecodesToItsPixels) {
             for (int x = 0; x < got.width && wrong < 3; ++x) {
                 const SampleRgb want = sample.expected.At(x, y);
                 const SampleRgb have = got.At(x, y);
+                const std::size_t i = static_cast<std::size_t>(y * got.width + x);
+                const bool hidden = !sample.hidden.empty() && sample.hidden[i];
+                if (got.fourth[i] != (hidden ? 0 : 255)) {
+                    ++wrong;
+                    ADD_FAILURE() << "pixel " << x << ", " << y << " is "
+                                  << (hidden ? "shown" : "transparent");
+                }
                 if (ChannelDistance(want, have) > sample.tolerance) {
                     ++wrong;
                     ADD_FAILURE() << "pixel " << x << ", " << y << ": (" << int(have.red) << ", "

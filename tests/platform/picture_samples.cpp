@@ -432,6 +432,9 @@ Bytes EncodePng(const SampleImage& image, const PngStyle& style,
         }
         AppendPngChunk(&png, "PLTE", plte);
     }
+    for (const auto& chunk : style.chunks) {
+        AppendPngChunk(&png, chunk.first.c_str(), chunk.second);
+    }
     Bytes raw;
     if (!style.interlaced) {
         for (int y = 0; y < image.height; ++y) {
@@ -490,8 +493,10 @@ Bytes EncodeGif(const SampleImage& image, const GifStyle& style) {
     const std::vector<SampleRgb> palette = PaletteOf(image);
     const int tableBits = BitsFor(palette.size());
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a'};
-    Put16Le(&gif, static_cast<std::uint32_t>(image.width));
-    Put16Le(&gif, static_cast<std::uint32_t>(image.height));
+    Put16Le(&gif,
+            static_cast<std::uint32_t>(style.screenWidth > 0 ? style.screenWidth : image.width));
+    Put16Le(&gif,
+            static_cast<std::uint32_t>(style.screenHeight > 0 ? style.screenHeight : image.height));
     gif.push_back(static_cast<std::uint8_t>(style.localTable ? 0 : 0x80 | (tableBits - 1)));
     gif.push_back(0);
     gif.push_back(0);
@@ -503,8 +508,8 @@ Bytes EncodeGif(const SampleImage& image, const GifStyle& style) {
                    {0x21, 0xF9, 4, 1, 0, 0, static_cast<std::uint8_t>(style.transparentIndex), 0});
     }
     gif.push_back(0x2C);
-    Put16Le(&gif, 0);
-    Put16Le(&gif, 0);
+    Put16Le(&gif, static_cast<std::uint32_t>(style.left));
+    Put16Le(&gif, static_cast<std::uint32_t>(style.top));
     Put16Le(&gif, static_cast<std::uint32_t>(image.width));
     Put16Le(&gif, static_cast<std::uint32_t>(image.height));
     gif.push_back(static_cast<std::uint8_t>((style.localTable ? 0x80 | (tableBits - 1) : 0) |
@@ -532,6 +537,22 @@ Bytes EncodeGif(const SampleImage& image, const GifStyle& style) {
     }
     const Bytes data = GifLzwBlocks(indices, std::max(2, tableBits + style.extraCodeBits));
     gif.insert(gif.end(), data.begin(), data.end());
+    if (style.secondFrame) {
+        // The whole image again, every index one further on: a game shows
+        // the first frame only.
+        gif.insert(gif.end(), {0x21, 0xF9, 4, 0, 10, 0, 0, 0});
+        gif.push_back(0x2C);
+        Put16Le(&gif, static_cast<std::uint32_t>(style.left));
+        Put16Le(&gif, static_cast<std::uint32_t>(style.top));
+        Put16Le(&gif, static_cast<std::uint32_t>(image.width));
+        Put16Le(&gif, static_cast<std::uint32_t>(image.height));
+        gif.push_back(static_cast<std::uint8_t>(0x80 | (tableBits - 1)));
+        std::vector<SampleRgb> other = palette;
+        std::rotate(other.begin(), other.begin() + 1, other.end());
+        PutColorTable(&gif, other, tableBits);
+        const Bytes more = GifLzwBlocks(indices, std::max(2, tableBits));
+        gif.insert(gif.end(), more.begin(), more.end());
+    }
     gif.push_back(0x3B);
     return gif;
 }
@@ -619,6 +640,53 @@ SampleRgb RgbOfYcc(int y, int cb, int cr) {
                      clamp(y + 1.772 * (cb - 128))};
 }
 
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian) {
+    auto put16 = [bigEndian](Bytes* b, std::uint32_t v) {
+        if (bigEndian) {
+            b->push_back(static_cast<std::uint8_t>(v >> 8));
+            b->push_back(static_cast<std::uint8_t>(v));
+        } else {
+            Put16Le(b, v);
+        }
+    };
+    auto put32 = [&](Bytes* b, std::uint32_t v) {
+        if (bigEndian) {
+            put16(b, v >> 16);
+            put16(b, v & 0xFFFFu);
+        } else {
+            put16(b, v & 0xFFFFu);
+            put16(b, v >> 16);
+        }
+    };
+    Bytes exif = {'E', 'x', 'i', 'f', 0, 0};
+    exif.push_back(bigEndian ? 'M' : 'I');
+    exif.push_back(bigEndian ? 'M' : 'I');
+    put16(&exif, 42);
+    put32(&exif, 8);
+    // Two entries: a resolution unit first, so the orientation is not the
+    // only one read, then the orientation; no next directory.
+    put16(&exif, 2);
+    put16(&exif, 0x0128);
+    put16(&exif, 3);
+    put32(&exif, 1);
+    put16(&exif, 2);
+    put16(&exif, 0);
+    put16(&exif, 0x0112);
+    put16(&exif, 3);
+    put32(&exif, 1);
+    put16(&exif, static_cast<std::uint32_t>(orientation));
+    put16(&exif, 0);
+    put32(&exif, 0);
+    Bytes out(jpeg.begin(), jpeg.begin() + 2);
+    out.push_back(0xFF);
+    out.push_back(0xE1);
+    out.push_back(static_cast<std::uint8_t>((exif.size() + 2) >> 8));
+    out.push_back(static_cast<std::uint8_t>(exif.size() + 2));
+    out.insert(out.end(), exif.begin(), exif.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
 std::vector<PictureSample> PictureSamples() {
     std::vector<PictureSample> samples;
     // Every pixel tells its place; a flip, shift or channel swap shows.
@@ -702,11 +770,92 @@ std::vector<PictureSample> PictureSamples() {
     const auto halfAlpha = [](int x, int) { return static_cast<std::uint8_t>(x % 2 ? 128 : 255); };
     samples.push_back({"png_rgba8.png", EncodePng(rich, {6, 8}, halfAlpha), rich, 0});
     samples.push_back({"png_grey_alpha8.png", EncodePng(grey, {4, 8}, halfAlpha), grey, 0});
-    // Sixteen bits go through linear light and back, premultiplied.
-    samples.push_back({"png_rgba16.png", EncodePng(rich, {6, 16}, halfAlpha), rich, 1});
+    // Sixteen bits are scaled to eight as stored.
+    samples.push_back({"png_rgba16.png", EncodePng(rich, {6, 16}, halfAlpha), rich, 0});
+
+    // Transparency as the file says: alpha below half, a tRNS colour, a
+    // palette's alphas. Transparent pixels come out all zero.
+    auto hide = [](const SampleImage& image, const std::function<bool(int, int)>& hiddenAt) {
+        PictureSample sample{"", {}, image, 0};
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const bool hidden = hiddenAt(x, y);
+                sample.hidden.push_back(hidden);
+                if (hidden) {
+                    sample.expected.pixels[static_cast<std::size_t>(y * image.width + x)] = {0, 0,
+                                                                                             0};
+                }
+            }
+        }
+        return sample;
+    };
+    auto pngHiding = [&](const char* name, const SampleImage& image, const PngStyle& style,
+                         const std::function<std::uint8_t(int, int)>& alphaAt,
+                         const std::function<bool(int, int)>& hiddenAt) {
+        PictureSample sample = hide(image, hiddenAt);
+        sample.name = std::string(name) + ".png";
+        sample.bytes = EncodePng(image, style, alphaAt);
+        samples.push_back(sample);
+    };
+    const auto steppedAlpha = [](int x, int) {
+        const std::uint8_t steps[4] = {0, 127, 128, 255};
+        return steps[x % 4];
+    };
+    const auto belowHalf = [](int x, int) { return x % 4 < 2; };
+    pngHiding("png_rgba8_alpha_steps", rich, {6, 8}, steppedAlpha, belowHalf);
+    pngHiding("png_rgba16_alpha_steps", rich, {6, 16}, steppedAlpha, belowHalf);
+    pngHiding("png_grey_alpha8_steps", grey, {4, 8}, steppedAlpha, belowHalf);
+    const SampleImage five = paletted(5);
+    const SampleRgb keyColour = five.At(0, 0);
+    const auto isKey = [&](int x, int y) { return five.At(x, y) == keyColour; };
+    const Bytes rgbKey8 = {0, keyColour.red, 0, keyColour.green, 0, keyColour.blue};
+    pngHiding("png_rgb8_trns", five, {2, 8, false, {{"tRNS", rgbKey8}}}, nullptr, isKey);
+    // Sixteen-bit samples are the 8-bit ones times 257; the key is compared
+    // on all sixteen bits, so one step off hides nothing.
+    auto wide = [](std::uint8_t v, int plus) {
+        const std::uint32_t w = v * 257u + static_cast<std::uint32_t>(plus);
+        return Bytes{static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w)};
+    };
+    auto rgbKey16 = [&](int plus) {
+        Bytes key;
+        for (std::uint8_t v : {keyColour.red, keyColour.green, keyColour.blue}) {
+            const Bytes w = wide(v, plus);
+            key.insert(key.end(), w.begin(), w.end());
+        }
+        return key;
+    };
+    pngHiding("png_rgb16_trns", five, {2, 16, false, {{"tRNS", rgbKey16(0)}}}, nullptr, isKey);
+    pngHiding("png_rgb16_trns_one_off", five, {2, 16, false, {{"tRNS", rgbKey16(1)}}}, nullptr,
+              [](int, int) { return false; });
+    const SampleImage grey2 = greyOfDepth(2);
+    // Grey 2 of 3 is 170 once widened.
+    pngHiding("png_grey2_trns", grey2, {0, 2, false, {{"tRNS", {0, 2}}}}, nullptr,
+              [&](int x, int y) { return grey2.At(x, y).red == 170; });
+    pngHiding("png_grey8_trns", grey, {0, 8, false, {{"tRNS", {0, grey.At(3, 1).red}}}}, nullptr,
+              [&](int x, int y) { return grey.At(x, y) == grey.At(3, 1); });
+    // A palette's alphas: entry 0 clear, 1 just below half, 2 at half.
+    pngHiding("png_palette8_trns", five, {3, 8, false, {{"tRNS", {0, 127, 128}}}}, nullptr,
+              [&](int x, int y) {
+                  const SampleRgb c = five.At(x, y);
+                  return c == five.pixels[0] || c == PaletteOf(five)[1];
+              });
+    // Gamma is not applied: the samples come back as stored, whatever the
+    // file says of its colour space.
+    png("png_gamma_1_0", rich, {2, 8, false, {{"gAMA", {0, 1, 0x86, 0xA0}}}});
+    png("png_gamma_0_25_rgb16", rich, {2, 16, false, {{"gAMA", {0, 0, 0x61, 0xA8}}}});
+    png("png_srgb", rich, {2, 8, false, {{"sRGB", {0}}}});
 
     auto gif = [&](const char* name, const SampleImage& image, GifStyle style) {
-        samples.push_back({std::string(name) + ".gif", EncodeGif(image, style), image, 0});
+        // The transparent index shows nothing.
+        const std::vector<SampleRgb> palette = PaletteOf(image);
+        PictureSample sample = hide(image, [&](int x, int y) {
+            return style.transparentIndex >= 0 &&
+                   IndexOf(palette, image.At(x, y)) ==
+                       static_cast<std::uint32_t>(style.transparentIndex);
+        });
+        sample.name = std::string(name) + ".gif";
+        sample.bytes = EncodeGif(image, style);
+        samples.push_back(sample);
     };
     gif("gif", paletted(200), {});
     gif("gif_interlaced", paletted(20), {true});
@@ -714,6 +863,32 @@ std::vector<PictureSample> PictureSamples() {
     gif("gif_transparent", paletted(4), {false, false, 2});
     gif("gif_two_colours", paletted(2), {});
     gif("gif_wide_codes", paletted(3), {false, false, -1, 4});
+    gif("gif_animated", paletted(6), {false, false, -1, 0, 0, 0, 0, 0, true});
+    // A first frame smaller than its screen lies on it, the rest of the
+    // screen transparent; one that does not fit is shown alone.
+    {
+        const SampleImage frame = paletted(7);
+        const SampleImage screen = MakeImage(48, 32, [&](int x, int y) {
+            const bool inside = x >= 10 && x < 10 + frame.width && y >= 8 && y < 8 + frame.height;
+            return inside ? frame.At(x - 10, y - 8) : SampleRgb{0, 0, 0};
+        });
+        PictureSample placed = hide(screen, [&](int x, int y) {
+            return !(x >= 10 && x < 10 + frame.width && y >= 8 && y < 8 + frame.height);
+        });
+        placed.name = "gif_smaller_first_frame.gif";
+        placed.bytes = EncodeGif(frame, {false, false, -1, 0, 48, 32, 10, 8, true});
+        samples.push_back(placed);
+        gif("gif_frame_past_screen", frame, {false, true, -1, 0, 8, 8, 2, 2});
+        // Its transparent index on the screen shows nothing either.
+        const std::vector<SampleRgb> palette = PaletteOf(frame);
+        PictureSample both = hide(screen, [&](int x, int y) {
+            const bool inside = x >= 10 && x < 10 + frame.width && y >= 8 && y < 8 + frame.height;
+            return !inside || frame.At(x - 10, y - 8) == palette[1];
+        });
+        both.name = "gif_smaller_frame_transparent.gif";
+        both.bytes = EncodeGif(frame, {false, false, 1, 0, 48, 32, 10, 8});
+        samples.push_back(both);
+    }
     gif("gif_interlaced_tall",
         MakeImage(3, 19,
                   [](int x, int y) {
@@ -744,6 +919,43 @@ std::vector<PictureSample> PictureSamples() {
         {"jpeg_odd_size.jpg", EncodeBlockJpeg(21, 13, 3, jpegBlocks), jpegExpected(21, 13, 3), 2});
     samples.push_back({"jpeg_restarts.jpg", EncodeBlockJpeg(40, 16, 3, jpegBlocks, 2),
                        jpegExpected(40, 16, 3), 2});
+    // EXIF orientations: which side of the shown picture the stored first
+    // row and first column lie along, as the tag's definition puts it.
+    enum Side { Top, Bottom, Left, Right };
+    struct Orientation {
+        int value;
+        Side firstRow;
+        Side firstColumn;
+    };
+    const Orientation orientations[] = {{1, Top, Left},     {2, Top, Right},  {3, Bottom, Right},
+                                        {4, Bottom, Left},  {5, Left, Top},   {6, Right, Top},
+                                        {7, Right, Bottom}, {8, Left, Bottom}};
+    const SampleImage stored = jpegExpected(24, 16, 3);
+    for (const Orientation& o : orientations) {
+        const bool onSide = o.firstRow == Left || o.firstRow == Right;
+        const int w = onSide ? stored.height : stored.width;
+        const int h = onSide ? stored.width : stored.height;
+        SampleImage shown = MakeImage(w, h, [](int, int) { return SampleRgb{0, 0, 0}; });
+        for (int sy = 0; sy < stored.height; ++sy) {
+            for (int sx = 0; sx < stored.width; ++sx) {
+                // Stored row sy lies sy steps in from its side, column sx
+                // sx steps in from its own.
+                int x = 0;
+                int y = 0;
+                if (onSide) {
+                    x = o.firstRow == Left ? sy : w - 1 - sy;
+                    y = o.firstColumn == Top ? sx : h - 1 - sx;
+                } else {
+                    y = o.firstRow == Top ? sy : h - 1 - sy;
+                    x = o.firstColumn == Left ? sx : w - 1 - sx;
+                }
+                shown.pixels[static_cast<std::size_t>(y * w + x)] = stored.At(sx, sy);
+            }
+        }
+        const Bytes plain = EncodeBlockJpeg(24, 16, 3, jpegBlocks);
+        samples.push_back({"jpeg_exif_" + std::to_string(o.value) + ".jpg",
+                           WithExifOrientation(plain, o.value, o.value % 2 == 0), shown, 2});
+    }
     return samples;
 }
 

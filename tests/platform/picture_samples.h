@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
@@ -47,6 +48,8 @@ struct PngStyle {
     int colorType = 2; // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGB + alpha
     int depth = 8;
     bool interlaced = false; // Adam7
+    // Chunks written before the pixels (tRNS, gAMA...): type and data.
+    std::vector<std::pair<std::string, Bytes>> chunks = {};
 };
 // Stored (uncompressed) deflate blocks; alpha is 255 except where alphaAt
 // says otherwise.
@@ -63,6 +66,12 @@ struct GifStyle {
     bool localTable = false;   // the frame's own table instead of a global one
     int transparentIndex = -1; // a graphic control extension before the frame
     int extraCodeBits = 0;     // a minimum code size beyond what the palette needs
+    // The logical screen (0: the frame's size) and the frame's place on it.
+    int screenWidth = 0;
+    int screenHeight = 0;
+    int left = 0;
+    int top = 0;
+    bool secondFrame = false; // a second frame of other colours after the first
 };
 Bytes EncodeGif(const SampleImage& image, const GifStyle& style);
 // The LZW data of a frame: minimum code size, sub-blocks, terminator.
@@ -81,11 +90,17 @@ Bytes EncodeBlockJpeg(int width, int height, int components,
 // The colour a decoder makes of a flat Y, Cb, Cr block (JFIF).
 SampleRgb RgbOfYcc(int y, int cb, int cr);
 
+// The JPEG with an EXIF segment after its start telling the orientation, in
+// the byte order asked for.
+Bytes WithExifOrientation(const Bytes& jpeg, int orientation, bool bigEndian);
+
 struct PictureSample {
     std::string name; // with the extension of its format
     Bytes bytes;
-    SampleImage expected; // what it decodes to
+    SampleImage expected; // what it decodes to; transparent pixels are black
     int tolerance;        // per channel
+    // Pixels the file makes transparent, top row first; empty when none is.
+    std::vector<bool> hidden = {};
 };
 
 // Every good sample, small enough to decode in well under a millisecond.

@@ -1,5 +1,5 @@
 // The Windows backend behind the platform headers, run under Wine: GDI text
-// extents of the label, OLE pictures, waveOut without a device, and the
+// extents of the label, pictures through WIC, waveOut without a device, and the
 // window layer's paint requests and key-ups.
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ std::uint32_t HalvesWithBlackEdge(int x, int y) {
     return y < 16 ? 0xFF0000 : 0x00FF00;
 }
 
-TEST(OlePictureTest, LoadsMeasuresInHimetricAndRendersUpright) {
+TEST(WindowsPictureTest, LoadsMeasuresInHimetricAndRendersUpright) {
     ScopedTempDirectory dir;
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(WriteBmp24("halves.bmp", 64, 32, HalvesWithBlackEdge));
@@ -104,7 +104,7 @@ TEST(OlePictureTest, LoadsMeasuresInHimetricAndRendersUpright) {
     PictureRelease(picture);
 }
 
-TEST(OlePictureTest, MissingBrokenAndRemotePicturesAreRefused) {
+TEST(WindowsPictureTest, MissingBrokenAndRemotePicturesAreRefused) {
     ScopedTempDirectory dir;
     ASSERT_TRUE(dir.ok());
     ASSERT_TRUE(WriteBmp24("good.bmp", 4, 4, HalvesWithBlackEdge));
@@ -113,7 +113,7 @@ TEST(OlePictureTest, MissingBrokenAndRemotePicturesAreRefused) {
 
     const std::string cases[] = {
         Absolute(dir, "no_such_file.bmp"), Absolute(dir, "huge.bmp"), Absolute(dir, "garbage.bmp"),
-        // Names OLE would fetch from elsewhere are never fetched.
+        // Names the system would fetch from elsewhere are never fetched.
         "http://127.0.0.1:9/good.bmp", "\\\\127.0.0.1\\share\\good.bmp", ""};
     for (const std::string& path : cases) {
         Picture* picture = PictureLoadPath(path.c_str());
