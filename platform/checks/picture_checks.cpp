@@ -114,10 +114,60 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
     return PictureFailure::None;
 }
 
+// Marks the tables of a DHT segment's payload; false when it is malformed.
+bool DefineHuffmanTables(const std::uint8_t* p, std::size_t length, bool (&defined)[2][4]) {
+    std::size_t at = 0;
+    while (at < length) {
+        if (length - at < 17) {
+            return false;
+        }
+        const std::uint32_t tableClass = p[at] >> 4;
+        const std::uint32_t number = p[at] & 15u;
+        std::size_t codes = 0;
+        for (int i = 1; i <= 16; ++i) {
+            codes += p[at + i];
+        }
+        if (tableClass > 1 || number > 3 || codes > 256 || codes > length - at - 17) {
+            return false;
+        }
+        defined[tableClass][number] = true;
+        at += 17 + codes;
+    }
+    return true;
+}
+
+// Whether every table a scan header names is defined: DC tables when the
+// scan starts at coefficient 0, AC tables when it reaches past it.
+bool ScanTablesDefined(const std::uint8_t* p, std::size_t length, const bool (&defined)[2][4]) {
+    if (length < 1) {
+        return false;
+    }
+    const std::size_t components = p[0];
+    if (length < 1 + 2 * components + 3) {
+        return false;
+    }
+    const std::uint32_t firstCoefficient = p[1 + 2 * components];
+    const std::uint32_t lastCoefficient = p[2 + 2 * components];
+    for (std::size_t c = 0; c < components; ++c) {
+        const std::uint32_t dc = p[2 + 2 * c] >> 4;
+        const std::uint32_t ac = p[2 + 2 * c] & 15u;
+        if (firstCoefficient == 0 && (dc > 3 || !defined[0][dc])) {
+            return false;
+        }
+        if (lastCoefficient > 0 && (ac > 3 || !defined[1][ac])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
                          PictureHeader* header) {
     std::size_t at = 2;
     std::uint8_t orientation = 0; // none seen yet
+    bool frameSeen = false;
+    bool huffmanCoded = false;
+    bool tableDefined[2][4] = {}; // DC and AC Huffman tables by number
     for (;;) {
         // Like the decoder, step over anything up to the next marker.
         while (at < size && bytes[at] != 0xFF) {
@@ -133,7 +183,7 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             continue; // no length follows
         }
-        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) {
+        if (marker == 0xD8 || marker == 0xD9 || (marker == 0xDA && !frameSeen)) {
             return PictureFailure::Damaged; // a second start, the end or the pixels before a frame
         }
         if (size - at < 2) {
@@ -144,8 +194,23 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             return PictureFailure::Damaged;
         }
         const std::uint8_t* segment = bytes + at + 2;
+        if (marker == 0xDA) {
+            // The first scan: every Huffman table it names must have been
+            // defined. Decoders differ on a file that leaves them out (some
+            // take stock tables, some refuse, some paint garbage), so none
+            // is given one.
+            return huffmanCoded && !ScanTablesDefined(segment, length - 2, tableDefined)
+                       ? PictureFailure::Damaged
+                       : PictureFailure::None;
+        }
+        if (marker == 0xC4 && !DefineHuffmanTables(segment, length - 2, tableDefined)) {
+            return PictureFailure::Damaged;
+        }
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame && frameSeen) {
+            return PictureFailure::Damaged; // a second frame
+        }
         if (!frame) {
             // The first EXIF segment tells how the picture stands.
             if (marker == 0xE1 && orientation == 0 && length >= 8 &&
@@ -205,7 +270,9 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
         header->orientation = orientation == 0 ? 1 : orientation;
         TurnedSize(header->width, header->height, header->orientation, &header->shownWidth,
                    &header->shownHeight);
-        return PictureFailure::None;
+        frameSeen = true;
+        huffmanCoded = huffman;
+        at += length;
     }
 }
 
