@@ -16,7 +16,12 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DGY
 cmake --build "$build" -j"$(nproc)"
 # The Linux side of the end-to-end tests, in the host test build.
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Debug -DGYRE_SANITIZE=ON -DGYRE_WERROR=ON >/dev/null
-cmake --build "$host" -j"$(nproc)" --target wine_e2e_tests
+cmake --build "$host" -j"$(nproc)" --target wine_e2e_tests make_picture_table
+# The table of formats with what the Linux build shows of each file; the
+# cross-built tests must show the same (ImageMagick or fail).
+rm -rf "$build/picture-table" && mkdir -p "$build/picture-table"
+"$host/tests/platform/make_picture_table" "$build/picture-table"
+export GYRE_PICTURE_TABLE=$build/picture-table
 
 # Made once per build folder; every run after that reuses it.
 export WINEPREFIX=$build/wine-prefix

@@ -10,6 +10,7 @@
 #include "graphics/image_surface.h"
 #include "platform/canvas.h"
 #include "platform/checks/picture_checks.h"
+#include "platform/checks/picture_rules.h"
 #include "platform/gl.h"
 #include "platform/picture.h"
 #include "platform/testing/gl_offscreen.h"
@@ -108,6 +109,47 @@ TEST(PictureFailureText, EveryReasonHasItsOwnPhrase) {
     EXPECT_STREQ(PictureFailureText(PictureFailure::NotRegularFile), "not a regular file");
     EXPECT_STREQ(PictureFailureText(PictureFailure::FileTooLarge), "more than 64 MB");
     EXPECT_STREQ(PictureFailureText(PictureFailure::Damaged), "damaged or truncated");
+}
+
+TEST(ExifOrientation, ReadOnlyFromAWellFormedTagInsideTheSegment) {
+    // The APP1 payload WithExifOrientation writes, big-endian: "Exif", 0, 0,
+    // then the TIFF header and a directory whose second entry is the tag.
+    const Bytes jpeg = WithExifOrientation(EncodeBlockJpeg(8, 8, 1,
+                                                           [](int, int) {
+                                                               return JpegBlockValue{{90, 0, 0}};
+                                                           }),
+                                           6, true);
+    const Bytes payload(jpeg.begin() + 6, jpeg.begin() + 6 + (jpeg[4] << 8 | jpeg[5]) - 2);
+    constexpr std::size_t kTag = 6 + 8 + 2 + 12; // the orientation entry
+    struct Case {
+        const char* what;
+        std::size_t at; // byte changed, or the length the payload is cut to
+        int value;      // -1: cut instead
+        std::uint8_t expected;
+    };
+    const Case cases[] = {
+        {"as written", 0, 'E', 6},
+        {"not EXIF", 0, 'X', 1},
+        {"no byte order", 6, 'Q', 1},
+        {"not 42", 9, 43, 1},
+        {"directory past the end", 13, 200, 1},
+        {"tag of another type", kTag + 3, 4, 1},
+        {"count of two", kTag + 7, 2, 1},
+        {"value 0", kTag + 9, 0, 1},
+        {"value 9", kTag + 9, 9, 1},
+        {"value 8", kTag + 9, 8, 8},
+        {"cut inside the entry", kTag + 6, -1, 1},
+        {"cut before the directory", 12, -1, 1},
+    };
+    for (const Case& c : cases) {
+        Bytes changed = payload;
+        if (c.value < 0) {
+            changed.resize(c.at);
+        } else {
+            changed[c.at] = static_cast<std::uint8_t>(c.value);
+        }
+        EXPECT_EQ(ReadExifOrientation(changed.data(), changed.size()), c.expected) << c.what;
+    }
 }
 
 class PictureFiles : public ::testing::Test {
