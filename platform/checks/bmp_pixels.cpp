@@ -297,11 +297,10 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
     }
 
     if (bits <= 8) {
+        // A palette longer than the indices reach, as some editors write,
+        // is read as far as they reach, as on a file of more bits.
         const std::uint32_t most = 1u << bits;
-        if (colorsUsed > most) {
-            return PictureFailure::Damaged;
-        }
-        layout->paletteEntries = colorsUsed == 0 ? most : colorsUsed;
+        layout->paletteEntries = colorsUsed == 0 || colorsUsed > most ? most : colorsUsed;
         layout->paletteEntryBytes = headerBytes == kCoreHeaderBytes ? 3 : 4;
         layout->paletteOffset = afterHeader;
         const std::uint64_t paletteEnd =

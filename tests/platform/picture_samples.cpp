@@ -743,6 +743,7 @@ std::vector<PictureSample> PictureSamples() {
     bmp("bmp16_565_bit_fields", fiveSixFive(true), {16, 3});
     bmp("bmp8", paletted(200), {8});
     bmp("bmp8_short_palette", paletted(7), {8, 0, false, false, false, 7});
+    bmp("bmp8_palette_of_300", paletted(200), {8, 0, false, false, false, 300});
     bmp("bmp8_top_down", paletted(30), {8, 0, true});
     bmp("bmp4", paletted(16), {4});
     bmp("bmp1", paletted(2), {1});

@@ -31,6 +31,7 @@ const Expected kExpected[] = {
     {"bmp16_565_bit_fields.bmp", 7, 3, 0xeb74c37bd18a5620ull},
     {"bmp8.bmp", 11, 6, 0xd1ef93339b2e9635ull},
     {"bmp8_short_palette.bmp", 11, 6, 0x5275ad7c6705c193ull},
+    {"bmp8_palette_of_300.bmp", 11, 6, 0xd1ef93339b2e9635ull},
     {"bmp8_top_down.bmp", 11, 6, 0x2b67f3d41221ae49ull},
     {"bmp4.bmp", 11, 6, 0x77bf49ec214b79c5ull},
     {"bmp1.bmp", 11, 6, 0x4b6c19dd0d98daedull},
