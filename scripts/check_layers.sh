@@ -19,33 +19,54 @@ allowed_for() {
 # System libraries the platform layer hides from everyone else.
 system_headers='^#include <(SDL|SDL_[a-z]*\.h|ft2build\.h|fontconfig/|GL/|windows\.h|mmsystem\.h|olectl\.h|png\.h|jpeglib\.h|gif_lib\.h|X11/)'
 
+source scripts/source_files.sh
+list_sources files '*.cpp' '*.h'
+
 status=0
-for layer in game platform graphics sound shell assets; do
-  allowed=$(allowed_for "$layer")
-  while IFS= read -r -d '' file; do
-    file_allowed=$allowed
-    while IFS= read -r line; do
-      folder=${line#*\"}
-      folder=${folder%%/*}
-      if [[ " $file_allowed " != *" $folder "* ]]; then
-        echo "$file: includes from $folder/: $line"
+declare -A seen=()
+checked=0
+for file in "${files[@]}"; do
+  layer=${file%%/*}
+  # A backend's own tests sit in its folder and are held as tests.
+  [[ "$file" == platform/*/tests/* ]] && layer=tests
+  case "$layer" in
+    game | platform | graphics | sound | shell | assets) ;;
+    tests | bench)
+      # The tests and benchmarks may include any folder, but they too reach
+      # SDL, FreeType and fontconfig only through the platform layer.
+      seen[$layer]=1
+      checked=$((checked + 1))
+      if grep -qE '^#include <(SDL|ft2build\.h|fontconfig/)' "$file"; then
+        echo "$file: includes a system library the platform layer owns"
         status=1
       fi
-    done < <(grep -E '^#include "' "$file" || true)
-    if [[ "$layer" != platform ]] && grep -qE "$system_headers" "$file"; then
-      echo "$file: includes a system library: $(grep -E "$system_headers" "$file" | head -n1)"
+      continue
+      ;;
+    *) continue ;;
+  esac
+  seen[$layer]=1
+  checked=$((checked + 1))
+  file_allowed=$(allowed_for "$layer")
+  while IFS= read -r line; do
+    folder=${line#*\"}
+    folder=${folder%%/*}
+    if [[ " $file_allowed " != *" $folder "* ]]; then
+      echo "$file: includes from $folder/: $line"
       status=1
     fi
-  done < <(find "$layer" -path 'platform/*/tests' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0)
-done
-# The tests and benchmarks may include any folder, but they too reach SDL,
-# FreeType and fontconfig only through the platform layer; so do a backend's
-# own tests, which sit in its folder.
-while IFS= read -r -d '' file; do
-  if grep -qE '^#include <(SDL|ft2build\.h|fontconfig/)' "$file"; then
-    echo "$file: includes a system library the platform layer owns"
+  done < <(grep -E '^#include "' "$file" || true)
+  if [[ "$layer" != platform ]] && grep -qE "$system_headers" "$file"; then
+    echo "$file: includes a system library: $(grep -E "$system_headers" "$file" | head -n1)"
     status=1
   fi
-done < <(find tests bench platform/*/tests \( -name '*.cpp' -o -name '*.h' \) -print0)
-[[ $status -eq 0 ]] && echo "layers: every include is allowed"
+done
+# A folder with no file at all means the listing went wrong, not that it
+# obeys the rules.
+for layer in game platform graphics sound shell assets tests bench; do
+  if [[ -z "${seen[$layer]:-}" ]]; then
+    echo "layers: no C++ file listed in $layer/" >&2
+    status=1
+  fi
+done
+[[ $status -eq 0 ]] && echo "layers: every include of $checked files ($sources_from) is allowed"
 exit $status

@@ -4,9 +4,11 @@
 # theirs (<GL/gl.h> there pulls in <windows.h>).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/source_files.sh
 cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
+need_tool "$cxx"
 flags=(-std=c++17 -fsyntax-only -Werror -Wall -Wextra -Wpedantic -Wshadow -Wconversion
   -Wno-sign-conversion -I.)
-mapfile -t files < <(git ls-files 'game/*.cpp' 'graphics/*.cpp' 'sound/*.cpp' 'shell/*.cpp')
-printf '%s\n' "${files[@]}" | xargs -P"$(nproc)" -I{} "$cxx" "${flags[@]}" {}
-echo "windows headers: ${#files[@]} files compile beside them"
+list_sources files 'game/*.cpp' 'graphics/*.cpp' 'sound/*.cpp' 'shell/*.cpp'
+printf '%s\0' "${files[@]}" | xargs -0 -P"$(nproc)" -I{} "$cxx" "${flags[@]}" {}
+echo "windows headers: ${#files[@]} files ($sources_from) compile beside them"
