@@ -14,6 +14,16 @@ cycles=${1:-300}
 toggles=${2:-100}
 warmup=${WARMUP:-20}
 max_growth_kb=${MAX_GROWTH_KB:-8192}
+for n in "$cycles" "$toggles" "$warmup" "$max_growth_kb"; do
+  [[ "$n" =~ ^[0-9]+$ ]] || { echo "soak.sh: '$n' is not a whole number" >&2; exit 2; }
+done
+# Growth is the measured cycles' peak against the warm-up's: a run needs at
+# least as many cycles after the warm-up as in it to say anything.
+if ((warmup < 1 || cycles < 2 * warmup)); then
+  echo "soak.sh: $cycles cycles cannot be measured against a warm-up of $warmup:" \
+    "give at least $((2 * (warmup > 0 ? warmup : 1))) cycles (or a smaller WARMUP, at least 1)" >&2
+  exit 2
+fi
 scripts/deps.sh desktop
 
 cmake -S . -B build/soak -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
@@ -28,7 +38,7 @@ xvfb_pid=""
 game_pid=""
 cleanup() {
   if [[ -n "$game_pid" ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_private_xvfb
   rm -rf "$folder" "$displayfile"
 }
 trap cleanup EXIT
@@ -145,11 +155,19 @@ awk -F, -v warmup="$warmup" -v bound="$max_growth_kb" '
   $1 <= warmup { if ($3 > warm) warm = $3; next }
   { if ($3 > peak) peak = $3; if (min == "" || $3 < min) min = $3; last = $3 }
   END {
+    if (peak == "" || warm == "") {
+      printf "memory: no cycle measured after the warm-up of %d\n", warmup
+      exit 1
+    }
     printf "memory: peak of the first %d cycles %d KB; afterwards %d to %d KB, %d KB at the end\n",
       warmup, warm, min, peak, last
     if (peak - warm > bound) {
       printf "grew by %d KB, more than %d KB\n", peak - warm, bound
       exit 1
     }
-    printf "grew by at most %d KB (bound %d KB)\n", peak - warm, bound
+    if (peak <= warm) {
+      printf "never rose above the peak of the warm-up (bound %d KB)\n", bound
+    } else {
+      printf "grew by at most %d KB (bound %d KB)\n", peak - warm, bound
+    }
   }' "$curve"
