@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Builds everything with the sanitizers and runs every test, with a private
-# X server for the tests that need a display. Arguments go to ctest
-# (for example: ./test.sh -R Orbit).
+# X server for the tests that need a display. Arguments go to ctest; with
+# -R PATTERN (or -E PATTERN) only the tests whose names match run, the Wine
+# end-to-end tests (WineEndToEnd.*) and the fuzzer minute (PictureFuzzer)
+# included: ./test.sh -R Orbit.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
 scripts/deps.sh test
-
-# The house rules: which folder includes which, the format, and names that
-# live beside the Windows headers.
-scripts/check_layers.sh
-scripts/check_format.sh
-scripts/check_windows_headers.sh
+source scripts/test_filter.sh
+read_test_filter "$@"
 
 # The rules alone, with no window backend: a compiler, CMake and GoogleTest.
+# Its tests include the house rules (tests/scripts): which folder includes
+# which, the format, and names that live beside the Windows headers.
 cmake -S . -B build/rules -DCMAKE_BUILD_TYPE=Debug -DGYRE_PLATFORM=none -DGYRE_BENCH=OFF \
   -DGYRE_WERROR=ON >/dev/null
 cmake --build build/rules -j"$(nproc)"
@@ -27,17 +27,17 @@ cmake --build build/test -j"$(nproc)"
 source scripts/private_xvfb.sh
 displayfile=$(mktemp)
 xvfb_pid=""
-trap 'if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi; rm -f "$displayfile"' EXIT
+trap 'stop_private_xvfb; rm -f "$displayfile"' EXIT
 start_private_xvfb "$displayfile"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
-# Quoted, so that a checkout whose path holds a space still finds it.
-export LSAN_OPTIONS="suppressions='$root/tests/lsan.supp':print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+source scripts/sanitizer_env.sh
+export_sanitizer_options "$root"
 
 (cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
 scripts/check_test_names.sh build/test
 scripts/test_windows.sh "$@"
 scripts/test_web.sh "$@"
 # The picture fuzzer for a minute, in build/fuzz with clang.
-scripts/fuzz_pictures.sh 60
+if test_selected PictureFuzzer; then
+  scripts/fuzz_pictures.sh 60
+fi

@@ -39,9 +39,11 @@ for kept in tests/platform/picture_regressions/*; do
   [[ -f $kept && $kept != *.md ]] && cp "$kept" "$work/seeds/"
 done
 
-# A small quarantine keeps freed memory from counting against the bound.
-export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:strict_string_checks=1:quarantine_size_mb=16"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A small quarantine keeps freed memory from counting against the bound, and
+# an allocation over it is refused rather than fatal.
+source scripts/sanitizer_env.sh
+export_sanitizer_options "$root"
+export ASAN_OPTIONS="$ASAN_OPTIONS:allocator_may_return_null=1:quarantine_size_mb=16"
 options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=256 -malloc_limit_mb=256
   -max_len=65536 -dict=fuzz/pictures.dict -artifact_prefix="$work/artifacts/"
   -print_final_stats=1)

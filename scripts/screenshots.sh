@@ -13,6 +13,7 @@ if [[ ! -x build/play/shell/gyrelance ]]; then
   exit 1
 fi
 
+source scripts/private_xvfb.sh
 work=$(mktemp -d)
 game_pid=""
 xvfb_pid=""
@@ -27,12 +28,10 @@ cleanup() {
     kill -KILL "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
   fi
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-source scripts/private_xvfb.sh
 start_private_xvfb "$work/display"
 
 # The game reads its pictures and sounds from its current folder.

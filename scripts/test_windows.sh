@@ -3,10 +3,13 @@
 # mingw-w64, runs the tests through ctest under Wine in a private prefix and
 # a private X server, then drives the real gyrelance.exe under Wine from a
 # Linux test program (tests/shell/wine_e2e_test.cpp). Called by test.sh;
-# arguments go to the cross-build's ctest.
+# arguments go to the cross-build's ctest, and its -R and -E choose the
+# end-to-end tests too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/test_filter.sh
+read_test_filter "$@"
 build=$root/build/windows
 host=$root/build/test
 
@@ -33,7 +36,7 @@ displayfile=$(mktemp)
 xvfb_pid=""
 cleanup() {
   wineserver -k 2>/dev/null || true
-  if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
+  stop_private_xvfb
   rm -f "$displayfile"
 }
 trap cleanup EXIT
@@ -47,6 +50,23 @@ wineserver -k 2>/dev/null || true
 wineserver -w
 
 export GYRE_WINDOWS_BUILD=$build
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-"$host/tests/shell/wine_e2e_tests"
+source scripts/wine_env.sh
+export GYRE_WINE_SILENT_OVERRIDES=$wine_silent_overrides GYRE_WINE_PULSE_OVERRIDES=$wine_pulse_overrides
+source scripts/sanitizer_env.sh
+export_sanitizer_options "$root"
+
+# The end-to-end tests the patterns choose, by their GoogleTest names.
+e2e=$host/tests/shell/wine_e2e_tests
+listing=$("$e2e" --gtest_list_tests) || { echo "$e2e could not list its tests" >&2; exit 1; }
+names=$(awk '/^[^ ]/ {suite = $1} /^  / {print suite $1}' <<<"$listing")
+[[ -n "$names" ]] || { echo "$e2e listed no tests" >&2; exit 1; }
+chosen=()
+while read -r name; do
+  if test_selected "$name"; then chosen+=("$name"); fi
+done <<<"$names"
+if [[ ${#chosen[@]} -eq 0 ]]; then
+  echo "Wine end-to-end: no test matches"
+  exit 0
+fi
+filter=$(IFS=:; echo "${chosen[*]}")
+"$e2e" --gtest_filter="$filter"

@@ -8,7 +8,8 @@ prefix=$1
 rm -rf "$prefix"
 mkdir -p "$prefix"
 export WINEPREFIX=$prefix WINEARCH=win64 WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d"
+source "$(dirname "$0")/wine_env.sh"
+export WINEDLLOVERRIDES=$wine_quiet_overrides
 # wineboot needs no display; without one it asks nothing.
 env -u DISPLAY wine wineboot --init >/dev/null 2>&1
 settings=$(mktemp --suffix=.reg)

@@ -10,7 +10,8 @@ if [[ -z "${WINEPREFIX:-}" || ! -d "$WINEPREFIX" ]]; then
 fi
 export WINEDEBUG=${WINEDEBUG:--all}
 # No sound driver unless the caller chose one: tests expect no device.
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d;winepulse.drv=d;winealsa.drv=d;wineoss.drv=d}
+source "$(dirname "$0")/wine_env.sh"
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-$wine_silent_overrides}
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
 wine "$@" >"$out" 2>&1 </dev/null

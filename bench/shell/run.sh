@@ -18,7 +18,7 @@ cmake --build "$build" -j"$(nproc)" --target busy_frame_bench first_frame_probe 
 source "$root/scripts/private_xvfb.sh"
 work=$(mktemp -d)
 xvfb_pid=""
-trap 'if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+trap 'stop_private_xvfb; rm -rf "$work"' EXIT
 start_private_xvfb "$work/display"
 export SDL_AUDIODRIVER=dummy
 

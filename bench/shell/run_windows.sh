@@ -37,11 +37,11 @@ reference=$build/bench/shell/reference_gl.exe
 export WINEPREFIX=$build/wine-prefix
 "$root/scripts/wine_prefix.sh" "$WINEPREFIX"
 export WINEDEBUG=-all
-silent="winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d"
+source "$root/scripts/wine_env.sh"
 if [[ "$sound" == none ]]; then
-  export WINEDLLOVERRIDES="$silent;winepulse.drv=d;winealsa.drv=d;wineoss.drv=d"
+  export WINEDLLOVERRIDES=$wine_silent_overrides
 else
-  export WINEDLLOVERRIDES="$silent;winealsa.drv=d;wineoss.drv=d"
+  export WINEDLLOVERRIDES=$wine_pulse_overrides
 fi
 
 source "$root/scripts/private_xvfb.sh"
@@ -49,9 +49,8 @@ work=$(mktemp -d)
 xvfb_pid="" pulse_pid=""
 cleanup() {
   wineserver -k 2>/dev/null || true
-  for pid in "$pulse_pid" "$xvfb_pid"; do
-    if [[ -n "$pid" ]]; then kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  done
+  if [[ -n "$pulse_pid" ]]; then kill "$pulse_pid" 2>/dev/null || true; wait "$pulse_pid" 2>/dev/null || true; fi
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -12,7 +12,7 @@ cmake --build "$build" -j"$(nproc)" --target startup_stages game_data >/dev/null
 source "$root/scripts/private_xvfb.sh"
 work=$(mktemp -d)
 xvfb_pid=""
-trap 'if [[ -n "$xvfb_pid" ]]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi; rm -rf "$work"' EXIT
+trap 'stop_private_xvfb; rm -rf "$work"' EXIT
 start_private_xvfb "$work/display"
 export SDL_AUDIODRIVER=dummy
 cd "$build/data"

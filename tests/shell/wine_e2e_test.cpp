@@ -31,12 +31,20 @@ constexpr const char* kTitle = kWindowTitle;
 constexpr PixelRgb kClear{0, 0, 76};
 constexpr PixelRgb kRingBlue{0, 0, 255};
 // Wine's own drivers for sound stay off unless a test brings a sound server.
-constexpr const char* kSilentOverrides =
-    "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d;"
-    "winepulse.drv=d;winealsa.drv=d;wineoss.drv=d";
-constexpr const char* kPulseOverrides =
-    "WINEDLLOVERRIDES=winemenubuilder.exe=d;mscoree=d;mshtml=d;winedbg.exe=d;"
-    "winealsa.drv=d;wineoss.drv=d";
+// scripts/test_windows.sh hands over both sets of overrides from
+// scripts/wine_env.sh, which every run under Wine shares.
+std::string OverridesFrom(const char* variable) {
+    const char* value = std::getenv(variable);
+    return std::string("WINEDLLOVERRIDES=") + (value != nullptr ? value : "");
+}
+const char* SilentOverrides() {
+    static const std::string setting = OverridesFrom("GYRE_WINE_SILENT_OVERRIDES");
+    return setting.c_str();
+}
+const char* PulseOverrides() {
+    static const std::string setting = OverridesFrom("GYRE_WINE_PULSE_OVERRIDES");
+    return setting.c_str();
+}
 
 std::string BuildFolder() {
     const char* build = std::getenv("GYRE_WINDOWS_BUILD");
@@ -60,6 +68,8 @@ class WineEndToEnd : public ::testing::Test {
     void SetUp() override {
         ASSERT_FALSE(BuildFolder().empty()) << "GYRE_WINDOWS_BUILD is not set";
         ASSERT_NE(std::getenv("WINEPREFIX"), nullptr) << "WINEPREFIX is not set";
+        ASSERT_NE(std::getenv("GYRE_WINE_SILENT_OVERRIDES"), nullptr) << "no Wine overrides set";
+        ASSERT_NE(std::getenv("GYRE_WINE_PULSE_OVERRIDES"), nullptr) << "no Wine overrides set";
         ASSERT_EQ(access(GameExe().c_str(), R_OK), 0) << GameExe();
         ASSERT_TRUE(x.Start());
         dir = MakeTempDir("wine_e2e");
@@ -75,7 +85,7 @@ class WineEndToEnd : public ::testing::Test {
         RemoveDir(dir);
     }
 
-    bool StartGame(const std::string& display, const char* overrides = kSilentOverrides,
+    bool StartGame(const std::string& display, const char* overrides = SilentOverrides(),
                    std::vector<std::string> env = {}) {
         env.push_back(overrides);
         env.push_back("WINEDEBUG=-all");
@@ -84,7 +94,8 @@ class WineEndToEnd : public ::testing::Test {
 
     // Starts the program with every picture and waits for its title screen,
     // then learns where its client area is from the clear colour around it.
-    void StartOnTitle(const char* overrides = kSilentOverrides, std::vector<std::string> env = {}) {
+    void StartOnTitle(const char* overrides = SilentOverrides(),
+                      std::vector<std::string> env = {}) {
         ASSERT_TRUE(WriteFixturePictures(dir));
         ASSERT_TRUE(StartGame(x.display(), overrides, env));
         ASSERT_TRUE(WaitUntil([&] { return !game.HasExited() && ClientArea(); })) << game.Stderr();
@@ -142,7 +153,7 @@ class WineEndToEnd : public ::testing::Test {
 
     // The companion program in the same prefix; its exit status.
     int Companion() {
-        return RunCommand({"env", "WINEDEBUG=-all", kSilentOverrides, "wine", CompanionExe()},
+        return RunCommand({"env", "WINEDEBUG=-all", SilentOverrides(), "wine", CompanionExe()},
                           x.display());
     }
 
@@ -432,7 +443,7 @@ TEST_F(WineEndToEnd, HeldSpaceInPlayIsHeardInTheCapture) {
         }
         return loud;
     };
-    StartOnTitle(kPulseOverrides, {sound.ServerSetting()});
+    StartOnTitle(PulseOverrides(), {sound.ServerSetting()});
     EXPECT_EQ(loudSamples(), 0) << "silent on the title";
     ASSERT_TRUE(Press("space", [&] { return PlayShows(); }));
     ASSERT_EQ(x.Xdotool({"keydown", "space"}), 0);
