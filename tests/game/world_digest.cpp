@@ -16,49 +16,67 @@ struct Digest {
     void Add(std::uint8_t v) { Add(static_cast<std::uint32_t>(v)); }
 };
 
+// Each record is taken apart by a structured binding, which names every
+// field: a field added to one of them, and not here, stops the build.
+void AddEnemy(Digest& d, const Enemy& e) {
+    const auto& [x, y, kind, width, height, isMoving, driftX, targetY, nextLegUp, lastShotTime] = e;
+    d.Add(x);
+    d.Add(y);
+    d.Add(static_cast<std::int32_t>(kind));
+    d.Add(width);
+    d.Add(height);
+    d.Add(isMoving);
+    d.Add(driftX);
+    d.Add(targetY);
+    d.Add(nextLegUp);
+    d.Add(lastShotTime);
+}
+
 } // namespace
 
 std::uint64_t DigestOf(const GameWorld& w) {
+    // The key table's address is left out: it is where the table lives, not
+    // a rules variable.
+    const auto& [state, keys, spaceLatch, lastFireTime, escapeLatch, ringKeyLatch, angleKeyLatch,
+                 lastRingMoveTime, lastAngleMoveTime, playerX, playerY, shots, shotActive,
+                 lastStepTime, enemies, lastSpawnTime, enemyActive, gameStartTime, lives,
+                 orbitTable, orbitPosition, random] = w;
+    static_cast<void>(keys);
     Digest d;
-    d.Add(static_cast<std::int32_t>(w.state));
-    d.Add(w.spaceLatch);
-    d.Add(w.lastFireTime);
-    d.Add(w.escapeLatch);
-    d.Add(w.ringKeyLatch);
-    d.Add(w.angleKeyLatch);
-    d.Add(w.lastRingMoveTime);
-    d.Add(w.lastAngleMoveTime);
-    d.Add(w.playerX);
-    d.Add(w.playerY);
+    d.Add(static_cast<std::int32_t>(state));
+    d.Add(spaceLatch);
+    d.Add(lastFireTime);
+    d.Add(escapeLatch);
+    d.Add(ringKeyLatch);
+    d.Add(angleKeyLatch);
+    d.Add(lastRingMoveTime);
+    d.Add(lastAngleMoveTime);
+    d.Add(playerX);
+    d.Add(playerY);
     for (int j = 0; j < kShotSlots; ++j) {
-        d.Add(w.shots[j].x);
-        d.Add(w.shots[j].y);
-        d.Add(w.shotActive[j]);
+        const auto& [x, y] = shots[j];
+        d.Add(x);
+        d.Add(y);
+        d.Add(shotActive[j]);
     }
-    d.Add(w.lastStepTime);
+    d.Add(lastStepTime);
     for (int i = 0; i < kEnemySlots; ++i) {
-        const Enemy& e = w.enemies[i];
-        d.Add(e.x);
-        d.Add(e.y);
-        d.Add(static_cast<std::int32_t>(e.kind));
-        d.Add(e.width);
-        d.Add(e.height);
-        d.Add(e.isMoving);
-        d.Add(e.driftX);
-        d.Add(e.targetY);
-        d.Add(e.nextLegUp);
-        d.Add(e.lastShotTime);
-        d.Add(w.enemyActive[i]);
+        AddEnemy(d, enemies[i]);
+        d.Add(enemyActive[i]);
     }
-    d.Add(w.lastSpawnTime);
-    d.Add(w.gameStartTime);
-    d.Add(w.lives);
-    for (const OrbitPoint& p : w.orbitTable.points) {
-        d.Add(p.x);
-        d.Add(p.y);
+    d.Add(lastSpawnTime);
+    d.Add(gameStartTime);
+    d.Add(lives);
+    const auto& [points] = orbitTable;
+    for (const OrbitPoint& p : points) {
+        const auto& [x, y] = p;
+        d.Add(x);
+        d.Add(y);
     }
-    d.Add(w.orbitPosition.ring);
-    d.Add(w.orbitPosition.angle);
-    d.Add(w.random.state);
+    const auto& [ring, angle] = orbitPosition;
+    d.Add(ring);
+    d.Add(angle);
+    const auto& [randomState] = random;
+    d.Add(randomState);
     return d.value;
 }
