@@ -85,21 +85,25 @@ TEST_F(BehaviourTest, KrakenOnABadDrawOnlyRestartsItsWait) {
 }
 
 TEST_F(BehaviourTest, CancerLaunchesBulletAboveItselfWithRandomDrift) {
-    for (const bool leftward : {true, false}) {
-        SCOPED_TRACE(leftward ? "negated drift" : "plain drift");
+    // Streams whose first draw lets the attack go ahead (odd); the second
+    // gives the drift as draw % 3 + 1 and an odd third one turns it round.
+    const struct {
+        unsigned seed;
+        int draws[3];
+        std::int32_t drift;
+    } streams[] = {
+        {1, {41, 18467, 6334}, 3},     {50, {201, 20851, 29710}, 2}, {10, {71, 16899, 3272}, 1},
+        {20, {103, 26079, 18073}, -1}, {7, {61, 17422, 15215}, -2},  {4, {51, 17945, 27159}, -3},
+    };
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.drift);
         ClearRecordedCalls();
         gameWorld.enemyActive[0] = 0;
-        const unsigned seed = FindSeed([leftward] {
-            const bool attack = gameWorld.random.Next() % 2 == 1;
-            gameWorld.random.Next();
-            return attack && (gameWorld.random.Next() % 2 == 1) == leftward;
-        });
-        gameWorld.random.Next();
-        int drift = gameWorld.random.Next() % 3 + 1;
-        if (gameWorld.random.Next() % 2 == 1) {
-            drift = -drift;
+        gameWorld.random.Seed(stream.seed);
+        for (const int draw : stream.draws) {
+            ASSERT_EQ(gameWorld.random.Next(), draw) << "the row's stream";
         }
-        gameWorld.random.Seed(seed);
+        gameWorld.random.Seed(stream.seed);
 
         Enemy& c = PlaceEnemy(5, Cancer, 300, 0);
         RunEnemyBehaviour(5, 5000);
@@ -111,10 +115,10 @@ TEST_F(BehaviourTest, CancerLaunchesBulletAboveItselfWithRandomDrift) {
         EXPECT_EQ(b.height, 32);
         EXPECT_EQ(b.x, 300 + 48);
         EXPECT_EQ(b.y, 0 + 65);
-        EXPECT_EQ(b.driftX, drift);
+        EXPECT_EQ(b.driftX, stream.drift);
         EXPECT_FALSE(BoxesTouch(EnemyBox(0), EnemyBox(5)));
         EXPECT_EQ(RecordedSounds(), (std::vector<SoundId>{EnemyShootSound}));
-        EXPECT_TRUE(NextDrawIsNumber(seed, 3));
+        EXPECT_TRUE(NextDrawIsNumber(stream.seed, 3));
     }
 }
 

@@ -12,7 +12,7 @@
 namespace {
 constexpr std::uint32_t kLastSpawn = 100000;
 
-// What a spawn should make, replayed from the stream as it stands.
+// What a spawn should make, and how many draws the frame takes.
 struct Expected {
     bool spawns;
     int draws;
@@ -23,42 +23,10 @@ struct Expected {
     std::int32_t nextLegUp;
 };
 
-Expected Replay(bool windowDraw) {
-    Expected e{};
-    if (windowDraw) {
-        ++e.draws;
-        if (gameWorld.random.Next() % 2 == 0) {
-            return e;
-        }
-    }
-    e.spawns = true;
-    ++e.draws;
-    const int c = gameWorld.random.Next() % 10;
-    if (c < 2) {
-        e.kind = Kraken;
-        e.width = e.height = 128;
-        e.y = gameWorld.random.Next() % 224 + 128;
-        ++e.draws;
-    } else if (c < 5) {
-        e.kind = Jellyfish;
-        e.width = 64;
-        e.height = 128;
-        e.y = gameWorld.random.Next() % 224 + 128;
-        e.nextLegUp = gameWorld.random.Next() % 2;
-        e.draws += 2;
-    } else if (c == 5) {
-        e.kind = Cancer;
-        e.width = 128;
-        e.height = 64;
-        e.y = 0;
-    } else {
-        e.kind = Seastar;
-        e.width = e.height = 64;
-        e.y = gameWorld.random.Next() % 352 + 64;
-        ++e.draws;
-    }
-    return e;
-}
+// Two streams of the rules' generator, with their first draws written out:
+// seed 3 draws 48, 7196, 9294, ...; seed 1 draws 41, 18467, 6334, ...
+constexpr unsigned kSeedFirstDrawEven = 3;
+constexpr unsigned kSeedFirstDrawOdd = 1;
 
 class SpawnTest : public RulesTest {
   protected:
@@ -122,18 +90,32 @@ class SpawnWindowTest : public SpawnTest, public ::testing::WithParamInterface<W
 TEST_P(SpawnWindowTest, DrawsAndSpawnsAsTheWindowSays) {
     const WindowCase& c = GetParam();
     const std::uint32_t now = kLastSpawn + c.sinceLast;
-    // One stream whose first draw refuses a spawn in the window, one that allows it.
-    for (const int firstDraw : {0, 1}) {
-        SCOPED_TRACE(firstDraw);
+    // What each stream makes: a certain spawn takes its kind from the first
+    // draw; in the window the first draw decides and the kind comes second.
+    struct Stream {
+        unsigned seed;
+        Expected whenCertain;
+        Expected inTheWindow;
+    };
+    const Stream streams[] = {
+        // 48 % 10 = 8, a seastar at 7196 % 352 + 64; in the window 48 is even.
+        {kSeedFirstDrawEven, {true, 2, Seastar, 64, 64, 220, 0}, {false, 1, Kraken, 0, 0, 0, 0}},
+        // 41 % 10 = 1, a kraken at 18467 % 224 + 128; in the window 41 is
+        // odd, and 18467 % 10 = 7 makes a seastar at 6334 % 352 + 64.
+        {kSeedFirstDrawOdd,
+         {true, 2, Kraken, 128, 128, 227, 0},
+         {true, 3, Seastar, 64, 64, 414, 0}},
+    };
+    for (const Stream& stream : streams) {
+        SCOPED_TRACE(stream.seed);
         gameWorld.enemyActive[0] = 0;
         gameWorld.lastSpawnTime = kLastSpawn;
         SetSecondsPlayed(now, c.secondsPlayed);
         Dirty(0);
-        const unsigned seed =
-            FindSeed([firstDraw] { return gameWorld.random.Next() % 2 == firstDraw; });
-        const Expected want =
-            c.decides == Decides::Nothing ? Expected{} : Replay(c.decides == Decides::Draw);
-        gameWorld.random.Seed(seed);
+        const Expected want = c.decides == Decides::Nothing ? Expected{}
+                              : c.decides == Decides::Draw  ? stream.inTheWindow
+                                                            : stream.whenCertain;
+        gameWorld.random.Seed(stream.seed);
 
         UpdateSpawning(now);
 
@@ -143,33 +125,55 @@ TEST_P(SpawnWindowTest, DrawsAndSpawnsAsTheWindowSays) {
         } else {
             ExpectSpawned(0, want, now);
         }
-        EXPECT_TRUE(NextDrawIsNumber(seed, want.draws)) << "draws made: " << want.draws;
+        EXPECT_TRUE(NextDrawIsNumber(stream.seed, want.draws)) << "draws made: " << want.draws;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Spawning, SpawnWindowTest, ::testing::ValuesIn(kWindows), RowName());
 
-class SpawnKindTest : public SpawnTest, public ::testing::WithParamInterface<int> {};
+// A certain spawn from a stream whose first draw, the kind draw, is
+// `firstDraw` (0 and 1 a kraken, 2 to 4 a jellyfish, 5 a cancer, 6 to 9 a
+// seastar); the next draw places it (224 heights from 128 for a kraken or
+// jellyfish, 352 from 64 for a seastar) and a jellyfish's third draw picks
+// its first leg.
+struct KindCase {
+    const char* name;
+    unsigned seed;
+    int firstDraw;
+    Expected want;
+};
+
+const KindCase kKinds[] = {
+    {"Draw0Kraken", 16, 90, {true, 2, Kraken, 128, 128, 302, 0}},
+    {"Draw1Kraken", 1, 41, {true, 2, Kraken, 128, 128, 227, 0}},
+    {"Draw2JellyfishFirstLegDown", 35, 152, {true, 3, Jellyfish, 64, 128, 297, 0}},
+    {"Draw3JellyfishFirstLegUp", 20, 103, {true, 3, Jellyfish, 64, 128, 223, 1}},
+    {"Draw4Jellyfish", 5, 54, {true, 3, Jellyfish, 64, 128, 149, 1}},
+    {"Draw5CancerOnTheBottom", 2, 45, {true, 1, Cancer, 128, 64, 0, 0}},
+    {"Draw6Seastar", 24, 116, {true, 2, Seastar, 64, 64, 81, 0}},
+    {"Draw7SeastarNearTheTop", 12, 77, {true, 2, Seastar, 64, 64, 412, 0}},
+    {"Draw8Seastar", 3, 48, {true, 2, Seastar, 64, 64, 220, 0}},
+    {"Draw9Seastar", 31, 139, {true, 2, Seastar, 64, 64, 280, 0}},
+};
+
+class SpawnKindTest : public SpawnTest, public ::testing::WithParamInterface<KindCase> {};
 
 TEST_P(SpawnKindTest, KindDrawDecidesRecordAndFurtherDraws) {
-    const int kindDraw = GetParam();
+    const KindCase& c = GetParam();
     const std::uint32_t now = kLastSpawn + 3001;
     SetSecondsPlayed(now, 10);
-    const unsigned seed = FindSeed([kindDraw] { return gameWorld.random.Next() % 10 == kindDraw; });
-    const Expected want = Replay(false);
-    gameWorld.random.Seed(seed);
+    gameWorld.random.Seed(c.seed);
+    ASSERT_EQ(gameWorld.random.Next(), c.firstDraw) << "the row's stream";
+    gameWorld.random.Seed(c.seed);
     Dirty(0);
 
     UpdateSpawning(now);
 
-    ExpectSpawned(0, want, now);
-    EXPECT_TRUE(NextDrawIsNumber(seed, want.draws));
+    ExpectSpawned(0, c.want, now);
+    EXPECT_TRUE(NextDrawIsNumber(c.seed, c.want.draws));
 }
 
-INSTANTIATE_TEST_SUITE_P(Spawning, SpawnKindTest, ::testing::Range(0, 10),
-                         [](const ::testing::TestParamInfo<int>& row) {
-                             return "KindDraw" + std::to_string(row.param);
-                         });
+INSTANTIATE_TEST_SUITE_P(Spawning, SpawnKindTest, ::testing::ValuesIn(kKinds), RowName());
 
 TEST_F(SpawnTest, EveryCreatureEntersWhollyRightOfPlayfieldAndBelowTop) {
     for (int n = 0; n < 500; ++n) {
