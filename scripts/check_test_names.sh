@@ -7,6 +7,8 @@
 set -euo pipefail
 build=${1:?usage: check_test_names.sh BUILD_FOLDER}
 names=$(cd "$build" && ctest -N | sed -n 's/^ *Test *#[0-9]*: //p')
+# No test listed means a wrong folder or a broken listing, not good names.
+[[ -n "$names" ]] || { echo "test names: ctest lists no test in $build" >&2; exit 1; }
 bad=$(grep -E 'GetParam|TypeParam|/[0-9]+$' <<<"$names" || true)
 if [[ -n "$bad" ]]; then
   echo "tests without a readable name in $build:"
