@@ -2,8 +2,8 @@
 # Builds everything with the sanitizers and runs every test, with a private
 # X server for the tests that need a display. Arguments go to ctest; with
 # -R PATTERN (or -E PATTERN) only the tests whose names match run, the Wine
-# end-to-end tests (WineEndToEnd.*) and the fuzzer minute (PictureFuzzer)
-# included: ./test.sh -R Orbit.
+# end-to-end tests (WineEndToEnd.*), the browser's (BrowserPage) and the
+# fuzzer minute (PictureFuzzer) included: ./test.sh -R Orbit.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD

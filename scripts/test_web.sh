@@ -8,6 +8,8 @@ cd "$(dirname "$0")/.."
 root=$PWD
 
 scripts/deps.sh test
+source scripts/test_filter.sh
+read_test_filter "$@"
 # Debian's emcc needs Debian's acorn, which the node on PATH may not look for.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
@@ -22,6 +24,10 @@ cmake -S . -B build/web-rules -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGYRE_PLATFOR
 cmake --build build/web-rules -j"$(nproc)"
 (cd build/web-rules && ctest --output-on-failure -j"$(nproc)" --timeout 120 "$@")
 
+# The browser tests run as one, named BrowserPage for test.sh's -R and -E.
+if ! test_selected BrowserPage; then
+  exit 0
+fi
 # The browser tests, in headless Chromium driven by puppeteer-core at the
 # versions tests/web/package-lock.json names. The harness is tried on the
 # minimal emcc GL page; the game's own page, when this tree builds one.
