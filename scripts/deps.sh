@@ -13,17 +13,19 @@ build_packages=(g++ cmake make pkg-config libsdl2-dev
   libfreetype-dev libfontconfig1-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   fonts-liberation2 fonts-dejavu-core zlib1g-dev)
 package_packages=(dpkg-dev file)
-# The cross-compiler and the packer; the pictures and sounds come from a host
-# build of the generators, which needs only the build packages.
-zip_packages=(g++-mingw-w64-x86-64-posix zip)
+# The cross-compiler and the packers of the zip and the installer (NSIS); the
+# pictures, sounds and icon come from a host build of the generators, which
+# needs only the build packages.
+zip_packages=(g++-mingw-w64-x86-64-posix zip nsis)
 # A private X server and what drives and watches the program on it.
 desktop_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick)
 # GoogleTest and Google Benchmark build the tests and benchmarks; git lists
 # the files the house-rule checks read; clang and its runtime libraries build
-# the picture fuzzer (libFuzzer).
+# the picture fuzzer (libFuzzer); icoutils and liblnk-utils read back what
+# the Windows installer installs.
 test_packages=(libgtest-dev libbenchmark-dev git x11-apps xfonts-base sox
   desktop-file-utils appstream man-db lintian clang-format wine wine64
-  pulseaudio pulseaudio-utils unzip clang libclang-rt-14-dev
+  pulseaudio pulseaudio-utils unzip clang libclang-rt-14-dev icoutils liblnk-utils
   emscripten chromium)
 
 wanted=("${build_packages[@]}")

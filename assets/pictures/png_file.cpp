@@ -63,7 +63,10 @@ std::vector<std::uint8_t> EncodePngRgba(int width, int height, const std::uint8_
 }
 
 bool WritePngRgba(int width, int height, const std::uint8_t* rgba, const char* path) {
-    const std::vector<std::uint8_t> bytes = EncodePngRgba(width, height, rgba);
+    return WriteWholeFile(EncodePngRgba(width, height, rgba), path);
+}
+
+bool WriteWholeFile(const std::vector<std::uint8_t>& bytes, const char* path) {
     if (bytes.empty()) {
         return false;
     }

@@ -12,3 +12,6 @@
 std::vector<std::uint8_t> EncodePngRgba(int width, int height, const std::uint8_t* rgba);
 // False when the picture cannot be encoded or the file written whole.
 bool WritePngRgba(int width, int height, const std::uint8_t* rgba, const char* path);
+// Writes bytes as the whole of the file at path; false when there are none
+// or the file cannot be written whole.
+bool WriteWholeFile(const std::vector<std::uint8_t>& bytes, const char* path);

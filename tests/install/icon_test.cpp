@@ -1,5 +1,6 @@
-// The PNG writer read back by libpng, and the desktop icons the build
-// draws: the fish at every size the hicolor theme gets.
+// The PNG and ICO writers read back by libpng and icoutils, and the icons the
+// build draws: the fish at every size the hicolor theme gets, and in the
+// Windows program's .ico.
 #include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -8,7 +9,10 @@
 #include <unistd.h>
 #include <vector>
 
+#include "assets/pictures/ico_file.h"
+#include "assets/pictures/icon_art.h"
 #include "assets/pictures/png_file.h"
+#include "tests/install/command.h"
 #include "tests/support/row_names.h"
 #include "tests/support/test_files.h"
 
@@ -240,5 +244,152 @@ TEST_P(SmallIcon, HasNoHalfClearPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, SmallIcon, ::testing::Values(16), SideName);
+
+// The sides icotool lists for an .ico, in file order; empty when it cannot
+// read the file.
+std::vector<int> ListedIcoSides(const std::string& path) {
+    const CommandResult listed = RunCapture({"icotool", "-l", path});
+    std::vector<int> sides;
+    if (listed.status != 0) {
+        ADD_FAILURE() << "icotool -l " << path << ": " << listed.err;
+        return sides;
+    }
+    std::size_t at = 0;
+    while ((at = listed.out.find("--width=", at)) != std::string::npos) {
+        at += 8;
+        sides.push_back(std::atoi(listed.out.c_str() + at));
+    }
+    return sides;
+}
+
+// Entry index (from 1) of an .ico, extracted by icotool as PNG and decoded.
+bool ExtractIcoEntry(const std::string& ico, int index, Decoded* out) {
+    const std::string png = ico + "." + std::to_string(index) + ".png";
+    const CommandResult extracted =
+        RunCapture({"icotool", "-x", "-i", std::to_string(index), "-o", png, ico});
+    const bool ok = extracted.status == 0 && DecodePng(png, out);
+    std::remove(png.c_str());
+    return ok;
+}
+
+// The bitmap entry's opacity mask, as the Windows that ignore alpha read it:
+// true where the pixel (x, y from the top) is masked out.
+bool MaskedOut(const std::string& bytes, int index, int side, int x, int y) {
+    const auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes.at(i)); };
+    const std::size_t entry = 6 + 16 * static_cast<std::size_t>(index);
+    const std::size_t offset = byteAt(entry + 12) | byteAt(entry + 13) << 8 |
+                               byteAt(entry + 14) << 16 |
+                               static_cast<std::size_t>(byteAt(entry + 15)) << 24;
+    const std::size_t rowBytes = (static_cast<std::size_t>(side) + 31) / 32 * 4;
+    const std::size_t mask = offset + 40 + static_cast<std::size_t>(side * side) * 4;
+    const std::size_t row = mask + rowBytes * static_cast<std::size_t>(side - 1 - y);
+    return (byteAt(row + static_cast<std::size_t>(x / 8)) & (0x80 >> (x % 8))) != 0;
+}
+
+struct IcoCase {
+    const char* name;
+    std::vector<int> sides;
+};
+
+void PrintTo(const IcoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class IcoFile : public ::testing::TestWithParam<IcoCase> {};
+
+// Every pixel its own colour and opacity, in mask rows that end inside a
+// byte, fill one exactly or spill into padding, and in the PNG entry.
+TEST_P(IcoFile, ReadsBackPixelForPixelWithItsMask) {
+    const IcoCase& c = GetParam();
+    std::vector<std::vector<std::uint8_t>> pictures;
+    std::vector<IcoImage> images;
+    for (const int side : c.sides) {
+        std::vector<std::uint8_t> rgba;
+        for (int i = 0; i < side * side; ++i) {
+            rgba.push_back(static_cast<std::uint8_t>(i * 7 + side));
+            rgba.push_back(static_cast<std::uint8_t>(255 - i));
+            rgba.push_back(static_cast<std::uint8_t>(i * 13 + 5));
+            rgba.push_back(static_cast<std::uint8_t>(i % 5 == 0 ? 0 : i % 5 == 1 ? 100 : 255));
+        }
+        pictures.push_back(rgba);
+    }
+    for (std::size_t i = 0; i < c.sides.size(); ++i) {
+        images.push_back(IcoImage{c.sides[i], pictures[i].data()});
+    }
+    const std::string path = TempPath("roundtrip.ico");
+    ASSERT_TRUE(WriteIco(images.data(), static_cast<int>(images.size()), path.c_str()));
+    const std::string bytes = ReadBytes(path);
+    EXPECT_EQ(ListedIcoSides(path), c.sides);
+    for (std::size_t i = 0; i < c.sides.size(); ++i) {
+        const int side = c.sides[i];
+        Decoded back;
+        ASSERT_TRUE(ExtractIcoEntry(path, static_cast<int>(i + 1), &back)) << "entry " << i;
+        ASSERT_EQ(back.width, side);
+        ASSERT_EQ(back.height, side);
+        int wrong = 0;
+        for (int p = 0; p < side * side && wrong < 5; ++p) {
+            const std::uint8_t* want = &pictures[i][static_cast<std::size_t>(p) * 4];
+            const Rgba got = back.pixels[static_cast<std::size_t>(p)];
+            if (!(got == Rgba{want[0], want[1], want[2], want[3]})) {
+                ++wrong;
+                ADD_FAILURE() << "side " << side << " pixel " << p << " is "
+                              << ::testing::PrintToString(got);
+            }
+            if (side < kMaxIcoSide && MaskedOut(bytes, static_cast<int>(i), side, p % side,
+                                                p / side) != (want[3] < 128)) {
+                ++wrong;
+                ADD_FAILURE() << "side " << side << " pixel " << p << ": mask is wrong";
+            }
+        }
+    }
+    std::remove(path.c_str());
+}
+
+const IcoCase kIcoCases[] = {
+    {"OnePixel", {1}},
+    {"MaskRowsInsideAByteAndPadded", {3, 33}},
+    {"MaskRowOfOneWholeWord", {32}},
+    {"LargestAsPngAfterBitmaps", {16, 48, 256}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, IcoFile, ::testing::ValuesIn(kIcoCases), RowName());
+
+TEST(IcoFileRefusal, NoIconWithoutPicturesOrBeyondItsSides) {
+    const std::uint8_t pixel[4] = {1, 2, 3, 4};
+    std::vector<std::uint8_t> big(257 * 257 * 4, 9);
+    const IcoImage one{1, pixel};
+    const IcoImage none[] = {{0, pixel}};
+    const IcoImage tooLarge[] = {{257, big.data()}};
+    const IcoImage noPixels[] = {{1, nullptr}};
+    const std::vector<IcoImage> tooMany(kMaxIcoImages + 1, one);
+    EXPECT_TRUE(EncodeIco(&one, 0).empty());
+    EXPECT_TRUE(EncodeIco(nullptr, 1).empty());
+    EXPECT_TRUE(EncodeIco(none, 1).empty());
+    EXPECT_TRUE(EncodeIco(tooLarge, 1).empty());
+    EXPECT_TRUE(EncodeIco(noPixels, 1).empty());
+    EXPECT_TRUE(EncodeIco(tooMany.data(), kMaxIcoImages + 1).empty());
+    EXPECT_FALSE(EncodeIco(tooMany.data(), kMaxIcoImages).empty());
+    EXPECT_FALSE(WriteIco(&one, 1, "/nonexistent-folder/icon.ico"));
+}
+
+// The Windows program's icon holds the fish at every side Windows asks for,
+// each exactly as the icon art draws it.
+TEST(WindowsIcon, HoldsTheFishAtEverySideWindowsAsksFor) {
+    const std::string path = GYRE_ICON_DIR "/gyrelance.ico";
+    const std::vector<int> sides = ListedIcoSides(path);
+    ASSERT_EQ(sides, (std::vector<int>{16, 24, 32, 48, 64, 256}));
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        Decoded back;
+        ASSERT_TRUE(ExtractIcoEntry(path, static_cast<int>(i + 1), &back)) << sides[i];
+        const std::vector<std::uint8_t> drawn = DrawFishIcon(sides[i]);
+        ASSERT_EQ(back.pixels.size() * 4, drawn.size()) << sides[i];
+        int wrong = 0;
+        for (std::size_t p = 0; p < back.pixels.size(); ++p) {
+            const std::uint8_t* want = &drawn[p * 4];
+            wrong += back.pixels[p] == Rgba{want[0], want[1], want[2], want[3]} ? 0 : 1;
+        }
+        EXPECT_EQ(wrong, 0) << "side " << sides[i];
+    }
+}
 
 } // namespace
