@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "platform/win32/handles_win32.h"
+#include "platform/win32/program_resources_win32.h"
 
 namespace {
 
@@ -203,6 +204,15 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     wc.style = CS_HREDRAW | CS_VREDRAW | CS_OWNDC;
     wc.lpfnWndProc = Trampoline;
     wc.hInstance = InstanceOf(record.instance);
+    // The program's own icon, each size drawn for it rather than shrunk from
+    // the large one; a program without one (the tests) gets the system's.
+    // Shared, so the system keeps them for the class's life.
+    wc.hIcon = static_cast<HICON>(LoadImageA(wc.hInstance, MAKEINTRESOURCEA(GYRE_PROGRAM_ICON),
+                                             IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                             GetSystemMetrics(SM_CYICON), LR_SHARED));
+    wc.hIconSm = static_cast<HICON>(LoadImageA(wc.hInstance, MAKEINTRESOURCEA(GYRE_PROGRAM_ICON),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.lpszClassName = record.className;
     ws.procedure = record.procedure;
