@@ -14,12 +14,14 @@ build=$root/build/windows
 host=$root/build/test
 
 scripts/deps.sh test
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DGYRE_PLATFORM=win32 \
-  -DCMAKE_BUILD_TYPE=Release -DGYRE_BENCH=ON -DGYRE_WERROR=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
-# The Linux side of the end-to-end tests, in the host test build.
+# The Linux side of the end-to-end tests, and the programs' icon, in the host
+# test build.
 cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Debug -DGYRE_SANITIZE=ON -DGYRE_WERROR=ON >/dev/null
-cmake --build "$host" -j"$(nproc)" --target wine_e2e_tests make_picture_table
+cmake --build "$host" -j"$(nproc)" --target wine_e2e_tests make_picture_table game_data game_icons
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DGYRE_PLATFORM=win32 \
+  -DCMAKE_BUILD_TYPE=Release -DGYRE_BENCH=ON -DGYRE_WERROR=ON \
+  -DGYRE_WINDOWS_ICON="$host/icons/gyrelance.ico" >/dev/null
+cmake --build "$build" -j"$(nproc)"
 # The table of formats with what the Linux build shows of each file; the
 # cross-built tests must show the same (ImageMagick or fail).
 rm -rf "$build/picture-table" && mkdir -p "$build/picture-table"
@@ -66,7 +68,11 @@ while read -r name; do
 done <<<"$names"
 if [[ ${#chosen[@]} -eq 0 ]]; then
   echo "Wine end-to-end: no test matches"
-  exit 0
+else
+  filter=$(IFS=:; echo "${chosen[*]}")
+  "$e2e" --gtest_filter="$filter"
 fi
-filter=$(IFS=:; echo "${chosen[*]}")
-"$e2e" --gtest_filter="$filter"
+# The setup from a silent install to a silent uninstall.
+if test_selected WindowsInstaller; then
+  scripts/test_windows_install.sh "$build" "$host"
+fi

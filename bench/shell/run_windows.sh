@@ -22,13 +22,14 @@ sound=${SOUND:-pulse}
 [[ "$sound" == pulse || "$sound" == none ]] || { echo "SOUND must be pulse or none" >&2; exit 2; }
 
 "$root/scripts/deps.sh" test
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DGYRE_PLATFORM=win32 -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target busy_frame_bench first_frame_probe reference_gl >/dev/null
-# The pictures and sounds come from a Linux build of our generators, which
-# cannot run in the cross-build.
+# The pictures, sounds and icon come from a Linux build of our generators,
+# which cannot run in the cross-build.
 cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
-cmake --build "$host" -j"$(nproc)" --target game_data >/dev/null
+cmake --build "$host" -j"$(nproc)" --target game_data game_icons >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
+  -DGYRE_PLATFORM=win32 -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=ON \
+  -DGYRE_WINDOWS_ICON="$host/icons/gyrelance.ico" >/dev/null
+cmake --build "$build" -j"$(nproc)" --target busy_frame_bench first_frame_probe reference_gl >/dev/null
 
 game_fps=$build/bench/shell/busy_frame_bench.exe
 game_first=$build/bench/shell/first_frame_probe.exe
