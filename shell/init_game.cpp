@@ -98,9 +98,11 @@ bool UploadTextures(const StartUp&) {
     return true;
 }
 
-// A sound that cannot be opened only silences its effect.
-bool OpenSounds(const StartUp&) {
-    OpenSoundEffects();
+// The sounds open once the first frame is on screen (RunFrame): no sound
+// can start before a frame has been drawn. A sound that cannot be opened only
+// silences its effect.
+bool OpenSoundsLater(const StartUp&) {
+    OpenSoundEffectsLater();
     return true;
 }
 
@@ -110,16 +112,18 @@ bool EnterTitleScreen(const StartUp& startUp) {
     gameWorld.spaceLatch = 0;
     gameWorld.state = TitleScreen;
     gameReady = true;
+    firstFramePending = true;
     return true;
 }
 
 } // namespace
 
 bool gameReady = false;
+bool firstFramePending = false;
 
 const StartUpStage kStartUpStages[kStartUpStageCount] = {
     {"gl_state", PrepareStart},         {"pictures", LoadPictures},
-    {"texture_upload", UploadTextures}, {"audio", OpenSounds},
+    {"texture_upload", UploadTextures}, {"audio_later", OpenSoundsLater},
     {"title_screen", EnterTitleScreen},
 };
 

@@ -14,6 +14,10 @@ extern ImageSurface* const kPictureSurfaces[PictureCount];
 // drawn only then. (The error box of a failed start runs a message loop of
 // its own on some systems, which would otherwise paint a frame.)
 extern bool gameReady;
+// True from a successful InitGame until its first frame is swapped. The
+// sounds wait for it (OpenSoundEffectsLater): the player sees the title
+// sooner, and hears nothing different, as no sound can start on it.
+extern bool firstFramePending;
 
 // What start-up is given: the key table the rules read and the seed of
 // their random stream.

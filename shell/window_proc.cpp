@@ -4,6 +4,7 @@
 #include "graphics/scene.h"
 #include "platform/ticks.h"
 #include "shell/init_game.h"
+#include "sound/sound_effects.h"
 
 bool isProgramLooping = false;
 bool createFullScreen = false;
@@ -16,10 +17,16 @@ void RunFrame(GlWindow* window) {
     if (!gameReady) {
         return;
     }
+    // Once start-up's first frame is on screen the sounds may take their
+    // time to open, before this frame's rules can start one.
+    if (!firstFramePending) {
+        OpenDueSoundEffects();
+    }
     const std::uint32_t now = PlatformTickCount();
     UpdateFrame(now);
     DrawFrame();
     PlatformSwapBuffers(window->hDC);
+    firstFramePending = false;
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace {
 constexpr int kOutputFrequency = 44100;
 
 std::uint8_t deviceTried;
+std::uint8_t openDue;
 
 void ReleaseStreams() {
     for (std::uint32_t& stream : soundBank.sounds) {
@@ -21,6 +22,7 @@ void ReleaseStreams() {
 } // namespace
 
 void OpenSoundEffects() {
+    openDue = 0;
     if (!deviceTried) {
         // Its result needs no keeping: without a device every stream opens as 0.
         AudioOpenDevice(kOutputFrequency);
@@ -32,10 +34,25 @@ void OpenSoundEffects() {
     }
 }
 
+void OpenSoundEffectsLater() {
+    openDue = 1;
+}
+
+void OpenDueSoundEffects() {
+    if (openDue) {
+        OpenSoundEffects();
+    }
+}
+
+bool SoundEffectsDue() {
+    return openDue != 0;
+}
+
 void PlaySoundEffect(SoundId sound) {
     if (sound < 0 || sound >= SoundCount) {
         return;
     }
+    OpenDueSoundEffects();
     AudioPlayFromStart(soundBank.sounds[sound]);
 }
 
@@ -43,4 +60,5 @@ void CloseSoundEffects() {
     ReleaseStreams();
     AudioCloseDevice();
     deviceTried = 0;
+    openDue = 0;
 }

@@ -17,8 +17,19 @@ extern SoundBank soundBank;
 // streams of an earlier call first. A missing device or file leaves that
 // handle 0, and the effect silent.
 void OpenSoundEffects();
+// Asks for OpenSoundEffects later: at OpenDueSoundEffects, or at the next
+// PlaySoundEffect if that comes first, so no effect is ever lost. Opening the
+// device and its streams can take a tenth of a second (under Wine: the sound
+// server and a stream per effect); start-up puts it after the first frame.
+// Until then the streams of an earlier call stay as they are.
+void OpenSoundEffectsLater();
+// OpenSoundEffects now if OpenSoundEffectsLater asked for it; else nothing.
+void OpenDueSoundEffects();
+// True while an open OpenSoundEffectsLater asked for is not yet made.
+bool SoundEffectsDue();
 // Starts the effect from its beginning, cutting itself off if it still
 // sounds; the other effects go on.
 void PlaySoundEffect(SoundId sound);
-// Releases the streams and the device at the program's end.
+// Releases the streams and the device at the program's end; an open asked
+// for and not yet made is dropped.
 void CloseSoundEffects();

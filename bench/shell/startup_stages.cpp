@@ -14,6 +14,7 @@
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
 #include "shell/program.h"
+#include "sound/sound_effects.h"
 
 namespace {
 
@@ -70,6 +71,9 @@ int main(int argc, char** argv) {
         }
     }
     Stage("first_frame");
+    // Start-up opens the sounds once the first frame is on screen.
+    OpenDueSoundEffects();
+    Stage("audio_after_first_frame");
     std::fflush(stdout);
     DestroyGlWindow(&window);
     return 0;

@@ -7,6 +7,7 @@
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
 #include "shell/window_proc.h"
+#include "sound/sound_effects.h"
 
 namespace {
 
@@ -149,6 +150,20 @@ TEST_F(WindowProcTest, ScreenSaverAndPowerDownAreRefused) {
 TEST_F(WindowProcTest, PaintRunsOneFrameAndSwaps) {
     EXPECT_EQ(Send(kMsgPaint), 0);
     EXPECT_EQ(scripted.log, (std::vector<std::string>{"SwapBuffers"}));
+}
+
+// Start-up's first frame comes before the sounds open, the second frame's
+// rules after.
+TEST_F(WindowProcTest, SoundsOpenAfterStartUpsFirstFrameIsSwapped) {
+    firstFramePending = true;
+    OpenSoundEffectsLater();
+    EXPECT_EQ(Send(kMsgPaint), 0);
+    EXPECT_EQ(CountCalls("SwapBuffers"), 1);
+    EXPECT_TRUE(SoundEffectsDue());
+    EXPECT_EQ(Send(kMsgPaint), 0);
+    EXPECT_FALSE(SoundEffectsDue());
+    EXPECT_EQ(CountCalls("SwapBuffers"), 2);
+    CloseSoundEffects();
 }
 
 // Before start-up has made everything a frame needs (or after it failed,

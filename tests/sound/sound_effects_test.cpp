@@ -96,6 +96,32 @@ TEST_F(SoundEffectsTest, PlayedEffectReachesTheDeviceWholeAndThenStops) {
     EXPECT_TRUE(std::all_of(start + static_cast<long>(zap.size()), got.end(), Silent));
 }
 
+// Start-up puts the opening off until its first frame is on screen; an
+// effect played before that opens them itself and is heard whole.
+TEST_F(SoundEffectsTest, AnOpenPutOffHappensWhenDueOrAtTheFirstPlay) {
+    const std::vector<StereoFrame> zap = PositionPattern(kRate / 10);
+    WriteStereoWav(kSoundFiles[ShootSound], zap);
+
+    OpenDueSoundEffects(); // nothing asked for: nothing opens
+    ExpectOnlyOpened(SoundCount);
+    OpenSoundEffectsLater();
+    ExpectOnlyOpened(SoundCount);
+    OpenDueSoundEffects();
+    ExpectOnlyOpened(ShootSound);
+    const std::uint32_t opened = soundBank.sounds[ShootSound];
+    OpenDueSoundEffects(); // done once: the streams stay as they are
+    EXPECT_EQ(soundBank.sounds[ShootSound], opened);
+
+    CloseSoundEffects();
+    OpenSoundEffectsLater();
+    PlaySoundEffect(ShootSound);
+    ExpectOnlyOpened(ShootSound);
+    ASSERT_TRUE(WaitForCapture(
+        capture, [&](const auto& frames) { return HoldsWholeThenSilence(frames, zap.size()); }));
+    const std::vector<StereoFrame> got = ReadCapture(capture);
+    EXPECT_TRUE(std::equal(zap.begin(), zap.end(), got.begin() + FirstSounding(got)));
+}
+
 TEST_F(SoundEffectsTest, PlayingAgainRestartsFromTheBeginningWithoutOverlap) {
     const int length = 3 * kRate;
     const int playedBeforeRestart = 2000;
