@@ -26,7 +26,7 @@ cp "$cross/shell/gyrelance.exe" "$cross/platform/win32/gyrelance-fullscreen.exe"
 x86_64-w64-mingw32-strip "$stage/$name"/*.exe
 cp "$host"/data/*.bmp "$host"/data/*.wav "$stage/$name/"
 # Windows' Notepad wants CRLF line ends.
-sed "s/@VERSION@/$version/; s/\$/\r/" scripts/windows_readme.txt >"$stage/$name/README.txt"
+sed "s/@VERSION@/$version/g; s/\$/\r/" scripts/windows_readme.txt >"$stage/$name/README.txt"
 sed 's/$/\r/' LICENSE >"$stage/$name/LICENSE.txt"
 rm -f "$out/$name.zip"
 (cd "$stage" && zip -q -r -X "$out/$name.zip" "$name")
