@@ -73,7 +73,10 @@ class GameEndToEnd : public ::testing::Test {
     }
 
     void ExpectWindowedAt640x480() {
-        const Window window = x.FindWindow(kTitle);
+        // After a switch the screen may still show the last frame while the
+        // new window is on its way: wait for the window itself.
+        Window window = 0;
+        WaitUntil([&] { return (window = x.FindWindow(kTitle)) != 0; });
         ASSERT_NE(window, 0u);
         int wx = -1, wy = -1, width = 0, height = 0;
         ASSERT_TRUE(x.Geometry(window, &wx, &wy, &width, &height));
