@@ -22,11 +22,12 @@ desktop_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick)
 # GoogleTest and Google Benchmark build the tests and benchmarks; git lists
 # the files the house-rule checks read; clang and its runtime libraries build
 # the picture fuzzer (libFuzzer); icoutils and liblnk-utils read back what
-# the Windows installer installs.
+# the Windows installer installs; weston with its XWayland and a libdecor
+# plugin are the private Wayland desktop.
 test_packages=(libgtest-dev libbenchmark-dev git x11-apps xfonts-base sox
   desktop-file-utils appstream man-db lintian clang-format wine wine64
   pulseaudio pulseaudio-utils unzip clang libclang-rt-14-dev icoutils liblnk-utils
-  emscripten chromium)
+  emscripten chromium weston xwayland libdecor-0-plugin-1-cairo)
 
 wanted=("${build_packages[@]}")
 case "${1:-play}" in

@@ -19,6 +19,36 @@ namespace {
 SDL_Window* modeHolder = nullptr;
 std::int32_t modeWidth = 0;
 std::int32_t modeHeight = 0;
+PixelFormatRequest modeFormat{};
+constexpr std::uint32_t kCompositorAnswerMs = 2000;
+
+// Wayland has no mode switches: the compositor scales a full-screen surface
+// of the mode's size to the output (SDL lists such emulated modes), which
+// is the nearest thing there and is taken as the switch. Elsewhere the
+// display itself must run at the mode.
+bool RunsAtMode(SDL_Window* holder, std::int32_t width, std::int32_t height) {
+    if (windowSystem.parksWindows) {
+        // A window already shown takes the full screen when the compositor
+        // answers; its events wait in SDL's queue for the message loop.
+        const std::uint32_t deadline = SDL_GetTicks() + kCompositorAnswerMs;
+        for (;;) {
+            int drawableWidth = 0;
+            int drawableHeight = 0;
+            SDL_GL_GetDrawableSize(holder, &drawableWidth, &drawableHeight);
+            if ((SDL_GetWindowFlags(holder) & SDL_WINDOW_FULLSCREEN) != 0 &&
+                drawableWidth == width && drawableHeight == height) {
+                return true;
+            }
+            if (SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) {
+                return false;
+            }
+            SDL_PumpEvents();
+            SDL_Delay(5);
+        }
+    }
+    SDL_DisplayMode now{};
+    return SDL_GetCurrentDisplayMode(0, &now) == 0 && now.w == width && now.h == height;
+}
 
 // --- the display mode as X11 had it, for a forced end ---
 //
@@ -162,7 +192,7 @@ bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int
         return false;
     }
     if (modeHolder != nullptr) {
-        SDL_DestroyWindow(modeHolder);
+        ReleaseSdlWindow(modeHolder, modeFormat);
         modeHolder = nullptr;
     }
     // SDL falls back to the nearest mode and calls that success; only a mode
@@ -197,15 +227,15 @@ bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int
     wanted.h = height;
     SDL_SetWindowDisplayMode(holder, &wanted);
     SDL_ShowWindow(holder);
-    SDL_DisplayMode now{};
-    if (SDL_GetCurrentDisplayMode(0, &now) != 0 || now.w != width || now.h != height) {
-        SDL_DestroyWindow(holder);
+    if (!RunsAtMode(holder, width, height)) {
+        ReleaseSdlWindow(holder, shape.format);
         displaySwitched.store(modeHolder != nullptr);
         return false;
     }
     modeHolder = holder;
     modeWidth = width;
     modeHeight = height;
+    modeFormat = shape.format;
     return true;
 }
 
@@ -214,7 +244,7 @@ void PlatformRestoreDisplayMode() {
         return;
     }
     if (modeHolder != nullptr) {
-        SDL_DestroyWindow(modeHolder);
+        ReleaseSdlWindow(modeHolder, modeFormat);
         modeHolder = nullptr;
     }
     for (int i = 0; i < kWindowSlots; ++i) {

@@ -51,6 +51,30 @@ void PinGlDriver() {
 } // namespace
 
 SDL_Window* MakeSdlWindow(const NativeWindow& window, bool fullScreen) {
+    const bool borderless = fullScreen || (window.style & kStylePopup);
+    const bool onTop = (window.exStyle & kExStyleTopmost) != 0;
+    for (int i = 0; i < kParkedSlots; ++i) {
+        ParkedWindow& parked = windowSystem.parked[i];
+        if (!windowSystem.parkedUsed[i] || !SameFormat(parked.format, window.format)) {
+            continue;
+        }
+        windowSystem.parkedUsed[i] = 0;
+        SDL_Window* sdl = parked.sdl;
+        SDL_SetWindowTitle(sdl, window.title);
+        SDL_SetWindowBordered(sdl, borderless ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowResizable(sdl, borderless ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowAlwaysOnTop(sdl, onTop ? SDL_TRUE : SDL_FALSE);
+        SDL_SetWindowSize(sdl, window.width, window.height);
+        SDL_SetWindowPosition(sdl, window.x, window.y);
+        // The mode first: a shown window takes its full-screen size when it
+        // enters full screen, not after.
+        SDL_DisplayMode mode{};
+        mode.w = window.width;
+        mode.h = window.height;
+        SDL_SetWindowDisplayMode(sdl, &mode);
+        SDL_SetWindowFullscreen(sdl, fullScreen ? SDL_WINDOW_FULLSCREEN : 0);
+        return sdl;
+    }
     SetGlAttributes(window.format);
     std::uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (fullScreen) {
@@ -60,10 +84,29 @@ SDL_Window* MakeSdlWindow(const NativeWindow& window, bool fullScreen) {
     } else {
         flags |= SDL_WINDOW_RESIZABLE;
     }
-    if (window.exStyle & kExStyleTopmost) {
+    if (onTop) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
     return SDL_CreateWindow(window.title, window.x, window.y, window.width, window.height, flags);
+}
+
+void ReleaseSdlWindow(SDL_Window* sdl, const PixelFormatRequest& format) {
+    if (sdl == nullptr) {
+        return;
+    }
+    if (windowSystem.parksWindows) {
+        for (int i = 0; i < kParkedSlots; ++i) {
+            if (!windowSystem.parkedUsed[i]) {
+                // Left shown: SDL 2.26 brings a Wayland window that was full
+                // screen back from hidden without content.
+                SDL_SetWindowFullscreen(sdl, 0);
+                windowSystem.parked[i] = {sdl, format};
+                windowSystem.parkedUsed[i] = 1;
+                return;
+            }
+        }
+    }
+    SDL_DestroyWindow(sdl);
 }
 
 NativeWindow* WindowOfSdlId(std::uint32_t id) {
@@ -116,6 +159,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
         return false;
     }
     SDL_StopTextInput();
+    windowSystem.parksWindows = std::strcmp(driver, "wayland") == 0 ? 1 : 0;
     windowSystem.windowClass = record;
     windowSystem.nextFormat = {true, 32, 16};
     windowSystem.registered = 1;
@@ -131,6 +175,13 @@ void PlatformUnregisterWindowClass(const char* className, NativeModule*) {
     for (int i = 0; i < kWindowSlots; ++i) {
         if (windowSystem.windowUsed[i]) {
             PlatformDestroyWindow(&windowSystem.windows[i]);
+        }
+    }
+    // Nothing is pumped from here on, so no callback can reach them.
+    for (int i = 0; i < kParkedSlots; ++i) {
+        if (windowSystem.parkedUsed[i]) {
+            SDL_DestroyWindow(windowSystem.parked[i].sdl);
+            windowSystem.parkedUsed[i] = 0;
         }
     }
     StopWindowSignals();
@@ -195,7 +246,7 @@ void PlatformDestroyWindow(NativeWindow* window) {
         return;
     }
     DropPosted(window);
-    SDL_DestroyWindow(window->sdl);
+    ReleaseSdlWindow(window->sdl, window->format);
     window->sdl = nullptr;
     windowSystem.windowUsed[window - windowSystem.windows] = 0;
     if (FirstWindow() == nullptr) {
@@ -261,12 +312,13 @@ bool PlatformSetPixelFormat(NativeSurface* surface, int format, const PixelForma
     }
     // The window was made with another visual: make it anew with this one.
     const bool fullScreen = (SDL_GetWindowFlags(window.sdl) & SDL_WINDOW_FULLSCREEN) != 0;
+    const PixelFormatRequest previousFormat = window.format;
     window.format = request;
     SDL_Window* replacement = MakeSdlWindow(window, fullScreen);
     if (replacement == nullptr) {
         return false;
     }
-    SDL_DestroyWindow(window.sdl);
+    ReleaseSdlWindow(window.sdl, previousFormat);
     window.sdl = replacement;
     window.sdlId = SDL_GetWindowID(replacement);
     if (window.shown) {

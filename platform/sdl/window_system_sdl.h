@@ -36,6 +36,13 @@ struct NativeGlContext {
 
 constexpr int kWindowSlots = 4;
 constexpr int kContextSlots = 4;
+constexpr int kParkedSlots = 4;
+
+// An SDL window kept for the next window of its pixel format.
+struct ParkedWindow {
+    SDL_Window* sdl;
+    PixelFormatRequest format;
+};
 
 struct WindowSystem {
     std::uint8_t registered;
@@ -48,12 +55,23 @@ struct WindowSystem {
     // when the window is made, so a window can only take the format it was
     // created with or be made anew.
     PixelFormatRequest nextFormat;
+    // On Wayland SDL 2.26 never lets go of a window's libdecor frame, whose
+    // callbacks then run on the freed window at the next configure: windows
+    // are parked there instead of destroyed, and made again from the park.
+    std::uint8_t parksWindows;
+    ParkedWindow parked[kParkedSlots];
+    std::uint8_t parkedUsed[kParkedSlots];
 };
 
 extern WindowSystem windowSystem;
 
 // --- window_sdl.cpp ---
+// An SDL window with the window's format, size, title and styles: hidden
+// when new, as it was when taken from the park; null when none can be had.
 SDL_Window* MakeSdlWindow(const NativeWindow& window, bool fullScreen);
+// The SDL window gone: destroyed, or parked where windows must not be
+// destroyed while the video subsystem runs.
+void ReleaseSdlWindow(SDL_Window* sdl, const PixelFormatRequest& format);
 NativeWindow* WindowOfSdlId(std::uint32_t id);
 NativeWindow* FirstWindow();
 
