@@ -182,6 +182,15 @@ TEST_F(DebianPackage, DependsOnTheRuntimeLibrariesThatAreRealPackages) {
     }
 }
 
+// Wayland desktops that draw no title bars (GNOME) leave them to a libdecor
+// plugin, which SDL finds only when one is installed.
+TEST_F(DebianPackage, RecommendsADecorationPluginForWaylandDesktops) {
+    const std::vector<std::set<std::string>> recommends = DependencyNames(fields["Recommends"]);
+    ASSERT_EQ(recommends.size(), 1u) << fields["Recommends"];
+    EXPECT_EQ(recommends[0],
+              (std::set<std::string>{"libdecor-0-plugin-1-cairo", "libdecor-0-plugin-1"}));
+}
+
 TEST_F(DebianPackage, HoldsTheInstalledLayoutUnderUsrOwnedByRoot) {
     std::set<std::string> expected;
     for (const InstalledFile& file : kInstalledFiles) {
