@@ -424,10 +424,11 @@ Bytes PngGarbageDeflate() {
 }
 
 Bytes Gif65535() { // 35 bytes
-    Bytes gif = {'G',  'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF,
-                 0x80, 0,   0,   0,   0,   0,   255,  255,  255};
-    gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, 0x3B});
-    return gif;
+    // Header, screen and a two-colour table, then the frame; one list, since
+    // GCC 12 at -O2 takes an insert of a second list for an overflow.
+    return Bytes{'G',  'I',  'F',  '8',  '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0,
+                 0,    0,    0,    0,    255, 255, 255,  0x2C, 0,    0,    0,    0,
+                 0xFF, 0xFF, 0xFF, 0xFF, 0,   2,   2,    0x4C, 0x01, 0,    0x3B};
 }
 Bytes GifZeroWidth() {
     return GifOfSize(0, 16, LzwCodes(2, {{4, 3}, {5, 3}}));

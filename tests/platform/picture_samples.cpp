@@ -630,6 +630,54 @@ Bytes EncodeBlockJpeg(int width, int height, int components,
     return jpeg;
 }
 
+Bytes EncodeManyScanJpeg(int width, int height) {
+    Bytes jpeg = {0xFF, 0xD8};
+    Bytes dqt = {0x00};
+    dqt.insert(dqt.end(), 64, 1);
+    PutMarkerSegment(&jpeg, 0xDB, dqt);
+    Bytes sof = {8};
+    Put16Be(&sof, static_cast<std::uint32_t>(height));
+    Put16Be(&sof, static_cast<std::uint32_t>(width));
+    sof.insert(sof.end(), {1, 1, 0x11, 0});
+    PutMarkerSegment(&jpeg, 0xC2, sof); // progressive
+    // DC: category 0 only, code "0". AC: the end-of-band runs EOB0 to EOB14,
+    // code r in 4 bits for EOBr.
+    Bytes dht = {0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00};
+    dht.insert(dht.end(), {0x10, 0, 0, 0, 15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    for (std::uint8_t r = 0; r < 15; ++r) {
+        dht.push_back(static_cast<std::uint8_t>(r << 4));
+    }
+    PutMarkerSegment(&jpeg, 0xC4, dht);
+    const long blocks = static_cast<long>((width + 7) / 8) * ((height + 7) / 8);
+    for (int band = 0; band < 64; ++band) {
+        PutMarkerSegment(
+            &jpeg, 0xDA,
+            {1, 1, 0x00, static_cast<std::uint8_t>(band), static_cast<std::uint8_t>(band), 0x00});
+        JpegBits bits{&jpeg};
+        if (band == 0) {
+            for (long b = 0; b < blocks; ++b) {
+                bits.Put(0, 1); // no change from the last block's DC
+            }
+        } else {
+            // Every block empty in this band: runs of at most 32767 blocks.
+            for (long left = blocks; left > 0;) {
+                const long run = left < 32767 ? left : 32767;
+                int r = 0;
+                while ((2L << r) <= run) {
+                    ++r;
+                }
+                bits.Put(static_cast<std::uint32_t>(r), 4);
+                bits.Put(static_cast<std::uint32_t>(run - (1L << r)), r);
+                left -= run;
+            }
+        }
+        bits.Flush();
+    }
+    jpeg.push_back(0xFF);
+    jpeg.push_back(0xD9);
+    return jpeg;
+}
+
 SampleRgb RgbOfYcc(int y, int cb, int cr) {
     auto clamp = [](double v) {
         const long r = std::lround(v);

@@ -87,6 +87,10 @@ struct JpegBlockValue {
 Bytes EncodeBlockJpeg(int width, int height, int components,
                       const std::function<JpegBlockValue(int blockX, int blockY)>& valueAt,
                       int restartInterval = 0);
+// A progressive grey JPEG, flat grey 128, sent in 64 scans (the DC, then
+// each AC coefficient alone): a few hundred kilobytes whose decoding walks
+// every block 64 times, so that it takes long in any build.
+Bytes EncodeManyScanJpeg(int width, int height);
 // The colour a decoder makes of a flat Y, Cb, Cr block (JFIF).
 SampleRgb RgbOfYcc(int y, int cb, int cr);
 

@@ -76,12 +76,13 @@ class SignalEndToEnd : public ::testing::Test {
         RemoveDir(dir);
     }
 
-    // The sprites as 2048 x 2048 JPEGs under their BMP names: seconds of
-    // loading at every window cycle, in which the main thread answers nothing.
+    // The sprites as 4096 x 4096 JPEGs of 64 scans under their BMP names:
+    // the decoder walks 64 times over 262144 blocks for each, some half a
+    // second a sprite in any build (its time is the system decoder's), so
+    // every window cycle loads for seconds, far past the end request's
+    // grace, with a main thread that answers nothing.
     void MakeSpritesSlowToLoad() {
-        const Bytes big = EncodeBlockJpeg(2048, 2048, 1, [](int bx, int by) {
-            return JpegBlockValue{{static_cast<std::uint8_t>((bx + by) % 200 + 20), 128, 128}};
-        });
+        const Bytes big = EncodeManyScanJpeg(4096, 4096);
         for (const char* name : kSprites) {
             ASSERT_TRUE(WriteByteFile(dir + "/" + name, big));
         }
