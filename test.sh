@@ -35,6 +35,7 @@ export_sanitizer_options "$root"
 
 (cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
 scripts/check_test_names.sh build/test
+scripts/test_release.sh "$@"
 scripts/test_windows.sh "$@"
 scripts/test_web.sh "$@"
 # The picture fuzzer for a minute, in build/fuzz with clang.
