@@ -231,7 +231,31 @@ function shotEdges(image, top, bottom) {
   return edges;
 }
 
-test('a shot appears beside the fish and flies right at 320 px a second', async (t) => {
+// The shots' flights in frames sorted by time: each frame's left edges
+// joined to the shot that was a little to their left in the frame before.
+function shotTracks(samples, launchX) {
+  const tracks = [];
+  let open = [];
+  for (const { time, edges } of samples) {
+    const next = [];
+    for (const x of edges) {
+      const track = open.find((t) => x >= t.points[t.points.length - 1].x &&
+        x - t.points[t.points.length - 1].x <= 60 && !next.includes(t));
+      if (track) {
+        track.points.push({ time, x });
+        next.push(track);
+      } else if (Math.abs(x - launchX) <= 40) {
+        const fresh = { points: [{ time, x }] };
+        tracks.push(fresh);
+        next.push(fresh);
+      }
+    }
+    open = next;
+  }
+  return tracks;
+}
+
+test('shots appear beside the fish and fly right at 320 px a second', async (t) => {
   const game = await openGame(t);
   await onTitle(game);
   await startPlay(game);
@@ -242,59 +266,54 @@ test('a shot appears beside the fish and flies right at 320 px a second', async 
     return { x: Math.round(r.x), y: Math.round(r.y) };
   });
 
-  // The whole flight, frame by frame with the compositor's time stamps,
-  // from before Space goes down until the shot has left the playfield.
-  let seenShot = false;
-  const recording = h.recordScreencast(page, (frames) => {
-    if (frames.length < 2) return false;
-    const last = h.decodePng(frames[frames.length - 1].png);
-    last.at = (x, y) => {
-      const i = ((y + canvas.y) * last.width + x + canvas.x) * 4;
-      return [last.data[i], last.data[i + 1], last.data[i + 2]];
-    };
-    const edges = shotEdges(last, fish.top, fish.bottom);
-    seenShot = seenShot || edges.length > 0;
-    return seenShot && edges.length === 0;
-  }, { timeoutMs: 30000 });
-  await page.keyboard.down('Space');
-  await h.waitFor('a shot', async () => {
-    const image = await h.canvasPixels(page);
-    return shotEdges(image, fish.top, fish.bottom).length > 0;
-  });
-  await page.keyboard.up('Space');
-  const frames = await recording;
-
-  const samples = [];
-  for (const frame of frames) {
+  // Space held for several shots, one each 800 ms, recorded frame by frame
+  // with the compositor's time stamps; a creature in the way ends a flight
+  // early, so the speed is taken over every flight together.
+  const framePixels = (frame) => {
     const image = h.decodePng(frame.png);
     image.at = (x, y) => {
       const i = ((y + canvas.y) * image.width + x + canvas.x) * 4;
       return [image.data[i], image.data[i + 1], image.data[i + 2]];
     };
-    const edges = shotEdges(image, fish.top, fish.bottom).filter((x) => x <= 600);
-    // The first shot is the one furthest right.
-    if (edges.length > 0) samples.push({ time: frame.time, x: edges[edges.length - 1] });
-  }
-  // Only the first shot's flight: up to its last frame before it is gone.
-  assert.ok(samples.length >= 8, `only ${samples.length} frames of the shot`);
-  assert.ok(Math.abs(samples[0].x - (fish.left + 64)) <= 40,
-    `the shot starts beside the fish: at ${samples[0].x}, the fish at ${fish.left}`);
-  for (let i = 1; i < samples.length; ++i) {
-    assert.ok(samples[i].x >= samples[i - 1].x, `the shot goes back: ${JSON.stringify(samples)}`);
-  }
-  // Least squares over the whole flight.
-  const n = samples.length;
-  const meanT = samples.reduce((s, p) => s + p.time, 0) / n;
-  const meanX = samples.reduce((s, p) => s + p.x, 0) / n;
+    return image;
+  };
+  await page.keyboard.down('Space');
+  const drawnBefore = await page.evaluate(() => ({ clears: window.__gyreMeter.clears,
+    at: performance.now() }));
+  const frames = await h.recordScreencast(page, (recorded) => recorded.length > 1 &&
+    Math.max(...recorded.map((f) => f.time)) - Math.min(...recorded.map((f) => f.time)) > 4,
+  { timeoutMs: 60000 });
+  await page.keyboard.up('Space');
+  const drawnAfter = await page.evaluate(() => ({ clears: window.__gyreMeter.clears,
+    at: performance.now() }));
+  const drawnRate = (drawnAfter.clears - drawnBefore.clears) * 1000 /
+    (drawnAfter.at - drawnBefore.at);
+
+  const samples = frames.map((frame) => ({ time: frame.time,
+    edges: shotEdges(framePixels(frame), fish.top, fish.bottom).filter((x) => x <= 600) }))
+    .sort((a, b) => a.time - b.time);
+  const tracks = shotTracks(samples, fish.left + 64).filter((track) =>
+    track.points[track.points.length - 1].time - track.points[0].time >= 0.2);
+  assert.ok(tracks.length >= 2, `shots seen in flight: ${tracks.length}; ` +
+    `${JSON.stringify(samples.map((s) => s.edges))}`);
+  // Least squares with a start of its own for each flight.
   let num = 0;
   let den = 0;
-  for (const p of samples) {
-    num += (p.time - meanT) * (p.x - meanX);
-    den += (p.time - meanT) ** 2;
+  let points = 0;
+  for (const track of tracks) {
+    const n = track.points.length;
+    const meanT = track.points.reduce((sum, p) => sum + p.time, 0) / n;
+    const meanX = track.points.reduce((sum, p) => sum + p.x, 0) / n;
+    for (const p of track.points) {
+      num += (p.time - meanT) * (p.x - meanX);
+      den += (p.time - meanT) ** 2;
+    }
+    points += n;
   }
   const speed = num / den;
-  t.diagnostic(`shot speed ${speed.toFixed(1)} px/s over ${n} frames`);
-  assert.ok(Math.abs(speed - 320) <= 0.05 * 320, `a shot flies at ${speed.toFixed(1)} px/s`);
+  t.diagnostic(`shot speed ${speed.toFixed(1)} px/s over ${tracks.length} flights, ` +
+    `${points} frames; the page drew ${drawnRate.toFixed(1)} frames a second`);
+  assert.ok(Math.abs(speed - 320) <= 0.05 * 320, `shots fly at ${speed.toFixed(1)} px/s`);
 });
 
 // How well the label's text on screen matches each candidate drawn the way
@@ -440,8 +459,9 @@ test('a whole game, played to game over and out, without a page error or a conso
     await h.waitFor('game over', () => screenShows(page, 'gameover.bmp'),
       { timeoutMs: 240000, intervalMs: 500 });
     await page.keyboard.up('ArrowRight');
+    // Space let go on the game-over screen brings the title.
     await page.keyboard.up('Space');
-    await press(page, 'Escape', () => screenShows(page, 'titlescreen.bmp'), 'the title');
+    await h.waitFor('the title', () => screenShows(page, 'titlescreen.bmp'));
     await press(page, 'Escape', async () => (await visibleText(page, '#ended')) !== null,
       'the end overlay');
     assert.deepEqual(game.problems, []);

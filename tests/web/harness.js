@@ -321,7 +321,10 @@ function decodePng(png) {
 async function canvasPixels(page, selector = '#canvas') {
   const element = await page.$(selector);
   if (!element) throw new Error(`no ${selector} on the page`);
-  const image = decodePng(Buffer.from(await element.screenshot({ type: 'png' })));
+  // Within the viewport, so that no change of the page's metrics disturbs a
+  // screencast running meanwhile.
+  const image = decodePng(Buffer.from(await element.screenshot({ type: 'png',
+    captureBeyondViewport: false })));
   image.at = (x, y) => {
     const i = (y * image.width + x) * 4;
     return [image.data[i], image.data[i + 1], image.data[i + 2]];
