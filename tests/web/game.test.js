@@ -231,20 +231,21 @@ function shotEdges(image, top, bottom) {
   return edges;
 }
 
-// The shots' flights in frames sorted by time: each frame's left edges
-// joined to the shot that was a little to their left in the frame before.
-function shotTracks(samples, launchX) {
+// The shots' flights in frames sorted by time: each left edge joined to the
+// shot that was a little to its left in the frame before. Shots fly 260 px
+// apart, so one never takes another's place.
+function shotTracks(samples) {
   const tracks = [];
   let open = [];
   for (const { time, edges } of samples) {
     const next = [];
     for (const x of edges) {
       const track = open.find((t) => x >= t.points[t.points.length - 1].x &&
-        x - t.points[t.points.length - 1].x <= 60 && !next.includes(t));
+        x - t.points[t.points.length - 1].x <= 160 && !next.includes(t));
       if (track) {
         track.points.push({ time, x });
         next.push(track);
-      } else if (Math.abs(x - launchX) <= 40) {
+      } else {
         const fresh = { points: [{ time, x }] };
         tracks.push(fresh);
         next.push(fresh);
@@ -266,33 +267,36 @@ test('shots appear beside the fish and fly right at 320 px a second', async (t) 
     return { x: Math.round(r.x), y: Math.round(r.y) };
   });
 
-  // Space held for several shots, one each 800 ms, recorded frame by frame
-  // with the compositor's time stamps; a creature in the way ends a flight
-  // early, so the speed is taken over every flight together.
-  const framePixels = (frame) => {
-    const image = h.decodePng(frame.png);
-    image.at = (x, y) => {
-      const i = ((y + canvas.y) * image.width + x + canvas.x) * 4;
-      return [image.data[i], image.data[i + 1], image.data[i + 2]];
-    };
-    return image;
-  };
+  // Space held for several shots, one each 800 ms, the screen recorded frame
+  // by frame, each frame marked with the time the game began to draw it; a
+  // creature in the way ends a flight early, so the speed is taken over
+  // every flight together.
+  await h.startMarking(page);
   await page.keyboard.down('Space');
-  const drawnBefore = await page.evaluate(() => ({ clears: window.__gyreMeter.clears,
-    at: performance.now() }));
-  const frames = await h.recordScreencast(page, (recorded) => recorded.length > 1 &&
-    Math.max(...recorded.map((f) => f.time)) - Math.min(...recorded.map((f) => f.time)) > 4,
-  { timeoutMs: 60000 });
+  const clearsBefore = await page.evaluate(() => window.__gyreMeter.clears);
+  const marks = () => page.evaluate(() => window.__gyreMeter.marks);
+  const frames = await h.recordScreencast(page, async () => {
+    const t = await marks();
+    return t.length > 1 && t[t.length - 1] - t[0] > 4500;
+  }, { timeoutMs: 60000, everyNthFrame: 3 });
   await page.keyboard.up('Space');
-  const drawnAfter = await page.evaluate(() => ({ clears: window.__gyreMeter.clears,
-    at: performance.now() }));
-  const drawnRate = (drawnAfter.clears - drawnBefore.clears) * 1000 /
-    (drawnAfter.at - drawnBefore.at);
+  const times = await marks();
+  const clears = (await page.evaluate(() => window.__gyreMeter.clears)) - clearsBefore;
+  const seconds = (times[times.length - 1] - times[0]) / 1000;
 
-  const samples = frames.map((frame) => ({ time: frame.time,
-    edges: shotEdges(framePixels(frame), fish.top, fish.bottom).filter((x) => x <= 600) }))
-    .sort((a, b) => a.time - b.time);
-  const tracks = shotTracks(samples, fish.left + 64).filter((track) =>
+  const samples = [];
+  for (const frame of frames) {
+    if (frame.mark < 1 || frame.mark > times.length) continue;
+    const at = (x, y) => frame.image.at(x + canvas.x, y + canvas.y);
+    samples.push({ time: times[frame.mark - 1] / 1000,
+      edges: shotEdges({ width: 640, at }, fish.top, fish.bottom).filter((x) => x <= 600) });
+  }
+  samples.sort((p, q) => p.time - q.time);
+  // They leave from just beside the fish.
+  const nearest = Math.min(...samples.flatMap((sample) => sample.edges));
+  assert.ok(nearest >= fish.left + 64 && nearest <= fish.left + 64 + 30,
+    `shots seen no nearer the fish than ${nearest}, the fish at ${fish.left}`);
+  const tracks = shotTracks(samples).filter((track) => track.points.length >= 3 &&
     track.points[track.points.length - 1].time - track.points[0].time >= 0.2);
   assert.ok(tracks.length >= 2, `shots seen in flight: ${tracks.length}; ` +
     `${JSON.stringify(samples.map((s) => s.edges))}`);
@@ -312,7 +316,8 @@ test('shots appear beside the fish and fly right at 320 px a second', async (t) 
   }
   const speed = num / den;
   t.diagnostic(`shot speed ${speed.toFixed(1)} px/s over ${tracks.length} flights, ` +
-    `${points} frames; the page drew ${drawnRate.toFixed(1)} frames a second`);
+    `${points} frames; the page drew ${(clears / seconds).toFixed(1)} frames a second and ` +
+    `showed ${((times.length - 1) / seconds).toFixed(1)}`);
   assert.ok(Math.abs(speed - 320) <= 0.05 * 320, `shots fly at ${speed.toFixed(1)} px/s`);
 });
 

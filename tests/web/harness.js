@@ -176,10 +176,13 @@ async function launchBrowser() {
 // draws into its WebGL context (one clear each) and which animation frames
 // show a new picture - the browser presents the canvas once per animation
 // frame, so a frame is shown when something was drawn since the one before -
-// and keeps the last texts drawn with a 2D canvas's fillText.
+// and keeps the last texts drawn with a 2D canvas's fillText. While
+// marking (startMarking), a pixel in the page's top-left corner shows, in
+// its red and green, the number of the game's frame the canvas shows beside
+// it; marks[n - 1] is the time frame n began to be drawn.
 function frameMeter() {
   const meter = { clears: 0, drawnSinceFrame: false, frames: 0, shown: 0,
-    firstShownAt: null, texts: [] };
+    firstShownAt: null, lastClearAt: null, texts: [], marker: null, marks: [] };
   window.__gyreMeter = meter;
   const original = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -189,6 +192,8 @@ function frameMeter() {
       const clear = context.clear.bind(context);
       context.clear = (mask) => {
         meter.clears += 1;
+        meter.lastClearAt = performance.now();
+        meter.drawnSinceFrame = true;
         return clear(mask);
       };
       for (const call of ['drawArrays', 'drawElements']) {
@@ -215,6 +220,11 @@ function frameMeter() {
       meter.shown += 1;
       meter.drawnSinceFrame = false;
       if (meter.firstShownAt === null) meter.firstShownAt = performance.now();
+      if (meter.marker) {
+        meter.marks.push(meter.lastClearAt);
+        const n = meter.marks.length;
+        meter.marker.style.backgroundColor = `rgb(${n & 255}, ${(n >> 8) & 255}, 0)`;
+      }
     }
     requestAnimationFrame(tick);
   };
@@ -335,7 +345,7 @@ async function canvasPixels(page, selector = '#canvas') {
 // The page's screen as the browser composites it, frame by frame, each with
 // its own time stamp (seconds), until done(frames) says enough or timeoutMs
 // pass. Frames come only when the picture changes.
-async function recordScreencast(page, done, { timeoutMs = 20000 } = {}) {
+async function recordScreencast(page, done, { timeoutMs = 20000, everyNthFrame = 1 } = {}) {
   const cdp = await page.createCDPSession();
   const frames = [];
   cdp.on('Page.screencastFrame', (event) => {
@@ -343,7 +353,48 @@ async function recordScreencast(page, done, { timeoutMs = 20000 } = {}) {
       png: Buffer.from(event.data, 'base64') });
     cdp.send('Page.screencastFrameAck', { sessionId: event.sessionId }).catch(() => {});
   });
-  await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame: 1 });
+  await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame });
+  try {
+    await waitFor('the screencast to hold what the test needs', () => done(frames),
+      { timeoutMs, intervalMs: 100 });
+  } finally {
+    await cdp.send('Page.stopScreencast').catch(() => {});
+    await cdp.detach().catch(() => {});
+  }
+  return frames;
+}
+
+// Starts the meter's frame marks: a 2 x 2 pixel box in the page's top-left
+// corner, above everything, shows the number of the game's frame on screen.
+async function startMarking(page) {
+  await page.evaluate(() => {
+    const marker = document.createElement('div');
+    marker.style.cssText = 'position: fixed; left: 0; top: 0; width: 2px; height: 2px; ' +
+      'z-index: 2147483647; background: rgb(0, 0, 0)';
+    document.body.appendChild(marker);
+    window.__gyreMeter.marks = [];
+    window.__gyreMeter.marker = marker;
+  });
+}
+
+// The page's screen as the browser composites it, frame by frame, until
+// done(frames) says enough or timeoutMs pass; frames come only when the
+// picture changes, and only every nth of those. Each frame: its pixels (RGBA, top row first, with at(x,
+// y)) and, while marking, the number of the game's frame on it.
+async function recordScreencast(page, done, { timeoutMs = 20000, everyNthFrame = 1 } = {}) {
+  const cdp = await page.createCDPSession();
+  const frames = [];
+  cdp.on('Page.screencastFrame', (event) => {
+    const image = decodePng(Buffer.from(event.data, 'base64'));
+    image.at = (x, y) => {
+      const i = (y * image.width + x) * 4;
+      return [image.data[i], image.data[i + 1], image.data[i + 2]];
+    };
+    const [red, green] = image.at(0, 0);
+    frames.push({ image, mark: red + 256 * green });
+    cdp.send('Page.screencastFrameAck', { sessionId: event.sessionId }).catch(() => {});
+  });
+  await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame });
   try {
     await waitFor('the screencast to hold what the test needs', () => done(frames),
       { timeoutMs, intervalMs: 100 });
@@ -355,6 +406,7 @@ async function recordScreencast(page, done, { timeoutMs = 20000 } = {}) {
 }
 
 module.exports = {
+  startMarking, recordScreencast,
   recordScreencast,
   startServer, launchBrowser, openPage, waitFor, canvasPixels, decodePng, stopAll, findChromium,
 };
