@@ -207,6 +207,10 @@ void StopSignalWatch() {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
+bool SignalWatchRunning() {
+    return watch.running != 0;
+}
+
 void NoteQuitTaken() {
     quitTaken.store(true);
 }

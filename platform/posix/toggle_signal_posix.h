@@ -31,6 +31,8 @@ void BlockWatchedSignals();
 bool StartSignalWatch(const SignalHandlers& handlers);
 // Stops the watcher; end requests then act as the system's default again.
 void StopSignalWatch();
+// Whether a watcher runs.
+bool SignalWatchRunning();
 // The message loop has taken the end request and is on its way out; the
 // watcher then gives the tear-down a little longer before it steps in.
 void NoteQuitTaken();

@@ -4,11 +4,14 @@
 // tests/shell (XSession, GameProcess, the fixture pictures).
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -88,9 +91,41 @@ class SignalEndToEnd : public ::testing::Test {
         }
     }
 
-    void StartGame() {
-        ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(),
-                               {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
+    void StartGame(std::vector<std::string> env = {}) {
+        env.push_back("SDL_AUDIODRIVER=dummy");
+        env.push_back("ASAN_OPTIONS=detect_leaks=0");
+        ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(), env));
+    }
+
+    // SDL's video starts on its dummy driver, which shows nothing: the
+    // window class is refused and the start-up error box comes up before
+    // the window system could watch for signals.
+    void StartOnTheStartUpErrorBox() {
+        StartGame({"SDL_VIDEODRIVER=dummy"});
+        ASSERT_TRUE(WaitUntil([&] { return x.FindWindow("Error") != 0; })) << game.Stderr();
+    }
+
+    // Any process still running the game in its folder: a leftover box.
+    bool GameLeftInItsFolder() {
+        char real[4096] = {};
+        if (realpath(dir.c_str(), real) == nullptr) {
+            return false;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) {
+                continue;
+            }
+            const pid_t pid = static_cast<pid_t>(std::stol(name));
+            char cwd[4096] = {};
+            const std::string link = "/proc/" + name + "/cwd";
+            const ssize_t n = readlink(link.c_str(), cwd, sizeof cwd - 1);
+            if (n > 0 && std::string(cwd, static_cast<std::size_t>(n)) == real &&
+                RunsTheGame(pid) && ProcStatusField(pid, "State") != "Z") {
+                return true;
+            }
+        }
+        return false;
     }
 
     bool TitleShows() {
@@ -188,6 +223,33 @@ TEST_F(SignalEndToEnd, TerminationWithTheRefusedSwitchMessageOpenEndsAndTakesThe
     // The box lived in a process of its own; it goes with the game.
     EXPECT_TRUE(WaitUntil([&] { return x.FindWindow("Error") == 0; }, 10.0));
     EXPECT_TRUE(RootIs(1024, 768));
+}
+
+TEST_F(SignalEndToEnd, EveryEndRequestWithTheStartUpErrorBoxOpenEndsWithinASecond) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        StartOnTheStartUpErrorBox();
+        if (HasFatalFailure()) {
+            return;
+        }
+        int code = -1;
+        const double seconds = SignalAndTimeTheEnd(signal, &code);
+        std::printf("signal %d with the start-up error box open: ended in %.3f s with status %d\n",
+                    signal, seconds, code);
+        EXPECT_LT(seconds, kMostSecondsToEnd);
+        EXPECT_EQ(code, 128 + signal);
+        EXPECT_TRUE(WaitUntil([&] { return x.FindWindow("Error") == 0; }, 10.0));
+    }
+}
+
+TEST_F(SignalEndToEnd, KilledOutrightWithAMessageBoxOpenLeavesNoBoxBehind) {
+    StartOnTheStartUpErrorBox();
+    ASSERT_TRUE(GameLeftInItsFolder()) << "the check finds the running game";
+    int code = -1;
+    SignalAndTimeTheEnd(SIGKILL, &code);
+    EXPECT_EQ(code, 128 + SIGKILL);
+    EXPECT_TRUE(WaitUntil([&] { return x.FindWindow("Error") == 0; }, 10.0));
+    EXPECT_TRUE(WaitUntil([&] { return !GameLeftInItsFolder(); }, 10.0));
 }
 
 TEST_F(SignalEndToEnd, EveryEndRequestInFullScreenGivesTheDisplayBack) {
