@@ -177,12 +177,16 @@ TEST_F(SurfaceTest, ColorKeyMatchesTheTrueColourExactly) {
     }
 }
 
+// A Windows test cannot start ImageMagick; under Wine the table of formats
+// (platform/win32/tests/picture_table_win32_test.cpp) compares the same
+// formats, written by ImageMagick on the host, with what Linux shows.
+#ifndef _WIN32
 TEST_F(SurfaceTest, OtherFormatsGiveTheSamePixels) {
     // The decoder hands PNG, GIF and JPEG over in layouts of their own; each
-    // must come out in the texture's byte order like a BMP.
-    if (std::system("command -v convert >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "ImageMagick's convert is not installed";
-    }
+    // must come out in the texture's byte order like a BMP. The test job
+    // installs ImageMagick: a machine without it fails here, never skips.
+    ASSERT_EQ(std::system("command -v convert >/dev/null 2>&1"), 0)
+        << "ImageMagick's convert is not installed (scripts/deps.sh test installs it)";
     const PixelRgb colors[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}, {200, 100, 50}};
     ASSERT_TRUE(WriteBmp("source.bmp", 5, 3, [&](int x, int) { return colors[x]; }));
     ASSERT_EQ(std::system("convert source.bmp source.png && convert source.bmp source.gif && "
@@ -214,6 +218,7 @@ TEST_F(SurfaceTest, OtherFormatsGiveTheSamePixels) {
     EXPECT_NEAR(p.b, 50, 4);
     EXPECT_EQ(p.a, 255);
 }
+#endif
 
 TEST_F(SurfaceTest, MissingOrUnreadableFilesFailAndLeaveTheSurfaceEmpty) {
     ASSERT_TRUE(WriteBmp("whole.bmp", 16, 16, PixelRgb{1, 2, 3}));
