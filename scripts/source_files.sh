@@ -30,7 +30,7 @@ list_sources() {
       return 1
     fi
     listing=$(sed 's|^\./||' <<<"$listing" | LC_ALL=C sort)
-    sources_from="found under the tree (no git checkout here)"
+    sources_from="found under the tree, no git checkout here"
   fi
   if [[ -n "$listing" ]]; then
     mapfile -t list_sources_out <<<"$listing"
