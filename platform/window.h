@@ -116,11 +116,18 @@ void PlatformDeleteGlContext(NativeGlContext* context);
 void PlatformSwapBuffers(NativeSurface* surface);
 
 // Switches the display to width x height for the next full-screen window. True
-// only when the display then really runs at that size.
+// only when the display then really runs at that size, or, on a desktop with
+// no mode switches (Wayland), when a full-screen surface of that size is
+// scaled to the whole output.
 bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel);
 // Back to the display's own mode; harmless when it was never switched.
 void PlatformRestoreDisplayMode();
 void PlatformShowCursor(bool show);
+
+// The exit status when the connection to the display is lost under the
+// program: the backend says so on stderr and ends the process with it, since
+// nothing can be shown or put back any more.
+constexpr int kExitDisplayLost = 4;
 
 // A modal notice with a warning sign and one button; returns when dismissed.
 void PlatformMessageBox(const char* text, const char* caption);

@@ -1,5 +1,7 @@
 #include "shell/window_loop.h"
 
+#include <cstdio>
+
 #include "platform/ticks.h"
 #include "shell/game_window.h"
 #include "shell/init_game.h"
@@ -54,7 +56,12 @@ int RunWindowLoop(NativeModule* hInstance) {
         glWindow.isFullScreen = createFullScreen ? 1 : 0;
         const CycleStart start = BeginCycle(&glWindow);
         if (start == CycleStart::NoWindow) {
+            // Told on stderr too, where it stays when no box can be shown,
+            // and no success: the player never saw the game.
+            std::fprintf(stderr, "Error Creating OpenGL Window\n");
+            std::fflush(stderr);
             ShowErrorMessage("Error Creating OpenGL Window");
+            exitCode = kExitNoGlWindow;
             isProgramLooping = false;
             break;
         }

@@ -9,6 +9,8 @@
 
 // The exit code when start-up cannot load what the game needs.
 constexpr int kExitStartFailed = 2;
+// The exit code when no window with a GL context can be made.
+constexpr int kExitNoGlWindow = 3;
 
 // How a cycle of the loop began.
 enum class CycleStart : std::uint8_t {
@@ -23,5 +25,6 @@ enum class CycleStart : std::uint8_t {
 CycleStart BeginCycle(GlWindow* window);
 
 // Returns the exit code: -1 when the window class cannot be registered,
-// kExitStartFailed when a picture cannot be loaded, otherwise 0.
+// kExitStartFailed when a picture cannot be loaded, kExitNoGlWindow when no
+// window with a GL context can be made, otherwise 0.
 int RunWindowLoop(NativeModule* hInstance);

@@ -121,7 +121,15 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
         // SIGTERM, SIGINT or SIGHUP, from the signal watcher: close the
         // window like the user would, so the program leaves through its own
         // tear-down and puts the display back.
-        return TakeQuitRequest(message);
+        if (TakeQuitRequest(message)) {
+            return true;
+        }
+        // Nothing else here asks SDL to quit: on Wayland this is SDL's word
+        // that the compositor's connection broke (X11's comes through Xlib).
+        if (!quitRequested.load() && windowSystem.parksWindows) {
+            EndForLostDisplay();
+        }
+        return false;
     case SDL_WINDOWEVENT: {
         NativeWindow* window = WindowOfSdlId(event.window.windowID);
         if (window == nullptr) {

@@ -5,7 +5,11 @@
 #include "platform/window.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 #include "platform/posix/process_posix.h"
 #include "platform/sdl/window_system_sdl.h"
@@ -48,7 +52,44 @@ void PinGlDriver() {
     }
 }
 
+// Xlib's own handlers end the program with status 1, which is Escape's.
+XErrorHandler defaultXError = nullptr;
+int glxOpcode = -1;
+
+// A GL context the server refuses (an indirect one, say) is told by the
+// context calls returning null, and so by the window that cannot be made;
+// any other error keeps Xlib's handling.
+int OnXError(Display* display, XErrorEvent* error) {
+    if (glxOpcode < 0) {
+        int event = 0;
+        int base = 0;
+        if (!XQueryExtension(display, "GLX", &glxOpcode, &event, &base)) {
+            glxOpcode = 0;
+        }
+    }
+    if (glxOpcode > 0 && error->request_code == glxOpcode) {
+        return 0;
+    }
+    return defaultXError != nullptr ? defaultXError(display, error) : 0;
+}
+
+[[noreturn]] void DisplayLost() {
+    static const char kLine[] = "The connection to the display was lost.\n";
+    // From inside Xlib or an event pump: nothing but the line and the end.
+    const ssize_t written = write(2, kLine, sizeof kLine - 1);
+    (void)written;
+    _exit(kExitDisplayLost);
+}
+
+int OnXConnectionLost(Display*) {
+    DisplayLost();
+}
+
 } // namespace
+
+void EndForLostDisplay() {
+    DisplayLost();
+}
 
 SDL_Window* MakeSdlWindow(const NativeWindow& window, bool fullScreen) {
     const bool borderless = fullScreen || (window.style & kStylePopup);
@@ -138,6 +179,9 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Before SDL's own, which hands on to these what it does not expect.
+    defaultXError = XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXConnectionLost);
     // The display libraries SDL probes complain on stderr when they find no
     // display (Wayland's about XDG_RUNTIME_DIR); the player hears of it in
     // the program's own words.

@@ -72,6 +72,8 @@ SDL_Window* MakeSdlWindow(const NativeWindow& window, bool fullScreen);
 // The SDL window gone: destroyed, or parked where windows must not be
 // destroyed while the video subsystem runs.
 void ReleaseSdlWindow(SDL_Window* sdl, const PixelFormatRequest& format);
+// The display connection is gone: the line on stderr and kExitDisplayLost.
+[[noreturn]] void EndForLostDisplay();
 NativeWindow* WindowOfSdlId(std::uint32_t id);
 NativeWindow* FirstWindow();
 

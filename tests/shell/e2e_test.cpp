@@ -223,6 +223,30 @@ TEST_F(GameEndToEnd, ClosingTheWindowEndsWithZero) {
     EXPECT_EQ(ExitCode(), 0);
 }
 
+// Failures of the display under the game: each is told on stderr, in a box
+// where one can still be shown, and ends with a status of its own.
+TEST_F(GameEndToEnd, GlContextTheServerRefusesIsToldAndEndsWithItsOwnStatus) {
+    ASSERT_TRUE(WriteFixturePictures(dir));
+    // Xvfb makes no indirect GL contexts.
+    ASSERT_TRUE(game.Start(
+        GYRE_BINARY, dir, x.display(),
+        {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "LIBGL_ALWAYS_INDIRECT=1"}));
+    Window box = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (box = x.FindWindow("Error")) != 0; })) << game.Stderr();
+    ASSERT_EQ(x.Xdotool({"key", "--window", std::to_string(box), "Return"}), 0);
+    EXPECT_EQ(ExitCode(), 3);
+    EXPECT_NE(game.Stderr().find("Error Creating OpenGL Window\n"), std::string::npos)
+        << game.Stderr();
+}
+
+TEST_F(GameEndToEnd, LostDisplayIsToldAndEndsWithItsOwnStatus) {
+    StartOnTitle();
+    x.Stop();
+    EXPECT_EQ(ExitCode(), 4);
+    EXPECT_NE(game.Stderr().find("The connection to the display was lost.\n"), std::string::npos)
+        << game.Stderr();
+}
+
 TEST_F(GameEndToEnd, RefusedSwitchShowsOneMessageAndComesBackWindowed) {
     StartOnTitle();
     ASSERT_TRUE(PressForPlay("space"));

@@ -68,7 +68,7 @@ struct CreationFailure {
     bool ScriptedWindowLayer::*refuse;
 };
 
-TEST_F(WindowLoopTest, FailedCreationUnwindsAndEndsWithZero) {
+TEST_F(WindowLoopTest, FailedCreationUnwindsAndEndsWithItsOwnStatus) {
     const CreationFailure failures[] = {
         {"window", &ScriptedWindowLayer::refuseWindow},
         {"surface", &ScriptedWindowLayer::refuseSurface},
@@ -81,7 +81,7 @@ TEST_F(WindowLoopTest, FailedCreationUnwindsAndEndsWithZero) {
         SCOPED_TRACE(failure.name);
         ResetScriptedWindowLayer();
         scripted.*failure.refuse = true;
-        EXPECT_EQ(Run(), 0);
+        EXPECT_EQ(Run(), kExitNoGlWindow);
         EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Error Creating OpenGL Window"}));
         EXPECT_EQ(scripted.liveWindows, 0);
         EXPECT_EQ(scripted.liveContexts, 0);
@@ -206,7 +206,7 @@ TEST_F(WindowLoopTest, FailedCreationAfterASwitchPutsTheDisplayBack) {
     scripted.refuseContext = true;
     scripted.refusalsFromWindow = 2;
     scripted.scripts = {{kPaint, kToggle}};
-    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(Run(), kExitNoGlWindow);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Error: Error Creating OpenGL Window"}));
     const int switched = FindCall("ChangeDisplayMode");
     ASSERT_GE(switched, 0);
