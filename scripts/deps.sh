@@ -4,6 +4,7 @@
 #   package   build its Debian package
 #   zip       cross-build the Windows zip (scripts/build_windows.sh)
 #   desktop   drive the real program on a private X server (soak, screenshots)
+#   web       build the game for a web page (scripts/build_web.sh) and serve it
 #   test      build and run every test (./test.sh)
 set -euo pipefail
 
@@ -13,6 +14,9 @@ build_packages=(g++ cmake make pkg-config libsdl2-dev
   libfreetype-dev libfontconfig1-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
   fonts-liberation2 fonts-dejavu-core zlib1g-dev)
 package_packages=(dpkg-dev file)
+# The browser build: Emscripten, a browser to test it in, a server and zip;
+# the pictures and sounds come from a host build of the generators.
+web_packages=(emscripten chromium python3 zip)
 # The cross-compiler and the packers of the zip and the installer (NSIS); the
 # pictures, sounds and icon come from a host build of the generators, which
 # needs only the build packages.
@@ -35,10 +39,11 @@ case "${1:-play}" in
   package) wanted+=("${package_packages[@]}") ;;
   zip) wanted+=("${zip_packages[@]}") ;;
   desktop) wanted+=("${desktop_packages[@]}") ;;
+  web) wanted+=("${web_packages[@]}") ;;
   test) wanted+=("${package_packages[@]}" "${zip_packages[@]}" "${desktop_packages[@]}"
-    "${test_packages[@]}") ;;
+    "${web_packages[@]}" "${test_packages[@]}") ;;
   *)
-    echo "deps.sh: unknown job '$1' (play, package, zip, desktop or test)" >&2
+    echo "deps.sh: unknown job '$1' (play, package, zip, desktop, web or test)" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,344 @@
+// The window system in a web page: the one window is the page's canvas, its
+// GL context the one the SDL 1.2 emulation makes there (the GL 1.1
+// emulation works only on that one), and the message queue is the canvas's
+// keys plus a small queue of posted messages. The loop never returns to the
+// browser: waiting for the next paint is where it gives the browser its turn.
+#include "platform/window.h"
+
+#include <SDL/SDL.h>
+#include <cstring>
+#include <emscripten.h>
+
+#include "platform/ticks.h"
+#include "platform/ticks_cadence.h"
+
+extern "C" {
+void web_install_input();
+int web_take_key();
+void web_set_title(const char* title);
+void web_focus_canvas();
+void web_show_cursor(int show);
+void web_yield();
+void web_wait_until(double until);
+void web_message_box(const char* text, const char* caption);
+}
+
+struct NativeSurface {
+    NativeWindow* window;
+};
+
+struct NativeWindow {
+    WindowProcedure procedure;
+    void* userData;
+    NativeSurface surface;
+    const char* title;
+    std::uint8_t shown;
+};
+
+struct NativeGlContext {
+    std::uint8_t made;
+};
+
+namespace {
+
+constexpr int kPostedSlots = 32;
+
+struct WindowSystem {
+    std::uint8_t registered;
+    WindowClassRecord windowClass;
+    // The page has one canvas, and so one window at a time.
+    NativeWindow window;
+    std::uint8_t windowUsed;
+    NativeGlContext context;
+    // The emulation's context on the canvas, made once and kept for the page.
+    std::uint8_t canvasContextMade;
+    WindowMessage posted[kPostedSlots];
+    int postedFirst;
+    int postedCount;
+    std::uint8_t quitPending; // a quit posted while the queue was full
+    WindowMessage pendingQuit;
+    // The tick count of the last paint: the next one is due when it moves,
+    // so the game steps at the desktop's cadence and draws nothing twice.
+    std::uint32_t paintedTick;
+    std::uint8_t painted;
+};
+
+WindowSystem ws;
+
+bool TakePosted(WindowMessage* message, NativeWindow* window) {
+    for (int n = 0; n < ws.postedCount; ++n) {
+        const int at = (ws.postedFirst + n) % kPostedSlots;
+        if (window != nullptr && ws.posted[at].window != window) {
+            continue;
+        }
+        *message = ws.posted[at];
+        for (int m = n; m > 0; --m) {
+            ws.posted[(ws.postedFirst + m) % kPostedSlots] =
+                ws.posted[(ws.postedFirst + m - 1) % kPostedSlots];
+        }
+        ws.postedFirst = (ws.postedFirst + 1) % kPostedSlots;
+        --ws.postedCount;
+        return true;
+    }
+    if (ws.quitPending && (window == nullptr || ws.pendingQuit.window == window)) {
+        *message = ws.pendingQuit;
+        ws.quitPending = 0;
+        return true;
+    }
+    return false;
+}
+
+// The next key from the canvas as a key message; false when none.
+bool TakeKey(WindowMessage* message) {
+    const int entry = web_take_key();
+    if (entry < 0 || !ws.windowUsed) {
+        return false;
+    }
+    const bool down = (entry & 0x100) != 0;
+    // Repeat count 1; bit 30 the key's state before, bit 31 released.
+    std::intptr_t flags = 1;
+    if (!down) {
+        flags |= static_cast<std::intptr_t>(3) << 30;
+    } else if (entry & 0x200) {
+        flags |= static_cast<std::intptr_t>(1) << 30;
+    }
+    *message = {&ws.window, down ? kMsgKeyDown : kMsgKeyUp,
+                static_cast<std::uintptr_t>(entry & 0xFF), flags};
+    return true;
+}
+
+// The emulation queues the canvas's mouse events; nobody reads them.
+void DropSdlEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+}
+
+// When the tick count next moves, in the page's milliseconds: the first
+// millisecond of the next sixty-fourth of a second.
+double NextTickAt() {
+    const double now = emscripten_get_now();
+    const auto ms = static_cast<std::uint64_t>(now);
+    std::uint64_t next = ms + 1;
+    const std::uint32_t current = DesktopTickCount(ms);
+    // At most 16 ms ahead.
+    while (DesktopTickCount(next) == current && next < ms + 17) {
+        ++next;
+    }
+    return static_cast<double>(next);
+}
+
+} // namespace
+
+bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
+    if (ws.registered || record.className == nullptr || record.procedure == nullptr) {
+        return false;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    web_install_input();
+    ws.windowClass = record;
+    ws.registered = 1;
+    return true;
+}
+
+void PlatformUnregisterWindowClass(const char* className, NativeModule*) {
+    if (!ws.registered || className == nullptr ||
+        std::strcmp(className, ws.windowClass.className) != 0) {
+        return;
+    }
+    if (ws.windowUsed) {
+        PlatformDestroyWindow(&ws.window);
+    }
+    ws.registered = 0;
+    ws.postedCount = 0;
+    ws.quitPending = 0;
+}
+
+// The canvas is the client area; the page draws no frame around it.
+void PlatformAdjustWindowRect(WindowRect*, std::uint32_t, std::uint32_t) {}
+
+NativeWindow* PlatformCreateWindow(std::uint32_t, const char* className, const char* title,
+                                   std::uint32_t, std::int32_t, std::int32_t, std::int32_t width,
+                                   std::int32_t height, NativeModule*, void* createParam) {
+    if (!ws.registered || ws.windowUsed || className == nullptr ||
+        std::strcmp(className, ws.windowClass.className) != 0 || width <= 0 || height <= 0) {
+        return nullptr;
+    }
+    NativeWindow& window = ws.window;
+    window = NativeWindow{};
+    window.procedure = ws.windowClass.procedure;
+    window.title = title != nullptr ? title : "";
+    window.surface.window = &window;
+    ws.windowUsed = 1;
+    ws.painted = 0;
+    web_set_title(window.title);
+    WindowCreateRecord record{createParam};
+    window.procedure(&window, kMsgCreate, 0, reinterpret_cast<std::intptr_t>(&record));
+    return &window;
+}
+
+void PlatformDestroyWindow(NativeWindow* window) {
+    if (window != &ws.window || !ws.windowUsed) {
+        return;
+    }
+    WindowMessage message;
+    while (TakePosted(&message, window)) {
+    }
+    ws.windowUsed = 0;
+    window->shown = 0;
+}
+
+void PlatformShowWindow(NativeWindow* window) {
+    if (window == &ws.window && ws.windowUsed) {
+        window->shown = 1;
+        web_focus_canvas();
+    }
+}
+
+void PlatformSetWindowUserData(NativeWindow* window, void* data) {
+    window->userData = data;
+}
+
+void* PlatformGetWindowUserData(NativeWindow* window) {
+    return window != nullptr ? window->userData : nullptr;
+}
+
+std::intptr_t PlatformDefaultWindowProc(NativeWindow*, std::uint32_t, std::uintptr_t,
+                                        std::intptr_t) {
+    return 0;
+}
+
+NativeSurface* PlatformGetSurface(NativeWindow* window) {
+    return window == &ws.window && ws.windowUsed ? &window->surface : nullptr;
+}
+
+void PlatformReleaseSurface(NativeWindow*, NativeSurface*) {}
+
+// The canvas gives 8 bits a channel whatever is asked; fewer are offered as
+// the desktop offers them.
+int PlatformChoosePixelFormat(NativeSurface* surface, const PixelFormatRequest& request) {
+    if (surface == nullptr) {
+        return 0;
+    }
+    switch (request.colorBits) {
+    case 32:
+        return 1;
+    case 24:
+        return 2;
+    case 16:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+bool PlatformSetPixelFormat(NativeSurface* surface, int format, const PixelFormatRequest&) {
+    return surface != nullptr && format >= 1 && format <= 3;
+}
+
+NativeGlContext* PlatformCreateGlContext(NativeSurface* surface) {
+    if (surface == nullptr || ws.context.made) {
+        return nullptr;
+    }
+    if (!ws.canvasContextMade) {
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+        if (SDL_SetVideoMode(640, 480, 32, SDL_OPENGL) == nullptr) {
+            return nullptr;
+        }
+        ws.canvasContextMade = 1;
+    }
+    ws.context.made = 1;
+    return &ws.context;
+}
+
+// There is one context, always current once made.
+bool PlatformMakeCurrent(NativeSurface* surface, NativeGlContext* context) {
+    return surface != nullptr && (context == nullptr || context->made);
+}
+
+void PlatformDeleteGlContext(NativeGlContext* context) {
+    if (context != nullptr) {
+        context->made = 0;
+    }
+}
+
+// The canvas shows what was drawn once the browser has its turn.
+void PlatformSwapBuffers(NativeSurface* surface) {
+    if (surface != nullptr) {
+        web_yield();
+    }
+}
+
+// A page cannot set the display's mode; the full-screen button beside the
+// canvas scales it instead.
+bool PlatformChangeDisplayMode(std::int32_t, std::int32_t, std::int32_t) {
+    return false;
+}
+
+void PlatformRestoreDisplayMode() {}
+
+void PlatformShowCursor(bool show) {
+    web_show_cursor(show ? 1 : 0);
+}
+
+void PlatformMessageBox(const char* text, const char* caption) {
+    web_message_box(text != nullptr ? text : "", caption != nullptr ? caption : "");
+}
+
+bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
+    for (;;) {
+        if (TakePosted(message, window)) {
+            return true;
+        }
+        DropSdlEvents();
+        if (TakeKey(message) && (window == nullptr || message->window == window)) {
+            return true;
+        }
+        if (!ws.windowUsed || !ws.window.shown || (window != nullptr && window != &ws.window)) {
+            return false;
+        }
+        const std::uint32_t now = PlatformTickCount();
+        if (!ws.painted || now != ws.paintedTick) {
+            ws.painted = 1;
+            ws.paintedTick = now;
+            *message = {&ws.window, kMsgPaint, 0, 0};
+            return true;
+        }
+        // Painted at this tick already: the browser has the time until the
+        // next, or until a key comes.
+        web_wait_until(NextTickAt());
+    }
+}
+
+std::intptr_t PlatformDispatchMessage(const WindowMessage& message) {
+    if (message.window == nullptr || message.window->procedure == nullptr) {
+        return 0;
+    }
+    return message.window->procedure(message.window, message.message, message.wParam,
+                                     message.lParam);
+}
+
+void PlatformWaitMessage() {
+    if (ws.postedCount > 0 || ws.quitPending) {
+        return;
+    }
+    // Until a key comes; a second at most, so that nothing can sleep forever.
+    web_wait_until(emscripten_get_now() + 1000.0);
+}
+
+void PlatformPostMessage(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
+                         std::intptr_t lParam) {
+    if (ws.postedCount == kPostedSlots) {
+        if (message == kMsgQuit) {
+            ws.pendingQuit = {window, message, wParam, lParam};
+            ws.quitPending = 1;
+        }
+        return;
+    }
+    const int at = (ws.postedFirst + ws.postedCount) % kPostedSlots;
+    ws.posted[at] = {window, message, wParam, lParam};
+    ++ws.postedCount;
+}

@@ -1,0 +1,181 @@
+// The page side of the window system: the canvas's keys, the turns the
+// game's loop gives the browser, the message box overlay and the end of the
+// program. The game's loop never returns to the browser; it sleeps in these
+// functions (ASYNCIFY) and is woken from the browser's own events.
+mergeInto(LibraryManager.library, {
+  $gyrePage__deps: ['$Asyncify'],
+  $gyrePage: {
+    keys: [],      // (virtual-key code | 0x100 when down | 0x200 when repeated)
+    held: {},      // code -> virtual-key code of every key now down
+    channel: null, // a MessageChannel: a turn that no timer clamping delays
+    wakeInput: null,
+    ended: false,
+    // The page's key codes, whatever the keyboard layout, as the desktop's
+    // virtual-key codes. The first seven are the game's own.
+    codes: {
+      Escape: 0x1B, Space: 0x20, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27,
+      ArrowDown: 0x28, F9: 0x78, Enter: 0x0D, Tab: 0x09, Backspace: 0x08,
+    },
+    gameKeys: { Escape: 1, Space: 1, ArrowLeft: 1, ArrowUp: 1, ArrowRight: 1, ArrowDown: 1, F9: 1 },
+    // Wakes the sleeping loop; a program that leaves by exit() unwinds out
+    // of here, and that is its end, not an error.
+    wake: function(wakeUp, value) {
+      try {
+        wakeUp(value);
+      } catch (e) {
+        if (e instanceof ExitStatus) {
+          gyrePage.end(e.status);
+        } else {
+          throw e;
+        }
+      }
+    },
+    push: function(entry) {
+      if (gyrePage.keys.length < 256) gyrePage.keys.push(entry);
+      if (gyrePage.wakeInput) {
+        var wake = gyrePage.wakeInput;
+        gyrePage.wakeInput = null;
+        wake();
+      }
+    },
+    releaseAll: function() {
+      for (var code in gyrePage.held) gyrePage.push(gyrePage.held[code]);
+      gyrePage.held = {};
+    },
+    end: function(status) {
+      if (gyrePage.ended) return;
+      gyrePage.ended = true;
+      gyrePage.releaseAll();
+      if (Module['onGameEnded']) Module['onGameEnded'](status);
+    },
+  },
+
+  web_install_input__deps: ['$gyrePage'],
+  web_install_input: function() {
+    var canvas = Module['canvas'];
+    if (!canvas || canvas.gyreInput) return;
+    canvas.gyreInput = true;
+    if (!canvas.hasAttribute('tabindex')) canvas.setAttribute('tabindex', '0');
+    var key = function(event, down) {
+      var vk = gyrePage.codes[event.code];
+      if (gyrePage.gameKeys[event.code]) event.preventDefault();
+      if (vk === undefined) return;
+      if (down) {
+        gyrePage.push(vk | 0x100 | (event.repeat ? 0x200 : 0));
+        gyrePage.held[event.code] = vk;
+      } else if (gyrePage.held[event.code] !== undefined) {
+        delete gyrePage.held[event.code];
+        gyrePage.push(vk);
+      }
+    };
+    canvas.addEventListener('keydown', function(e) { key(e, true); });
+    canvas.addEventListener('keyup', function(e) { key(e, false); });
+    // A key let go while the page had not the focus sends no key-up here.
+    canvas.addEventListener('blur', gyrePage.releaseAll);
+    window.addEventListener('blur', gyrePage.releaseAll);
+    document.addEventListener('visibilitychange', function() {
+      if (document.hidden) gyrePage.releaseAll();
+    });
+    canvas.addEventListener('mousedown', function() { canvas.focus(); });
+  },
+
+  // The next key event, or -1.
+  web_take_key__deps: ['$gyrePage'],
+  web_take_key: function() {
+    return gyrePage.keys.length ? gyrePage.keys.shift() : -1;
+  },
+
+  web_set_title: function(title) {
+    document.title = UTF8ToString(title);
+  },
+
+  web_focus_canvas: function() {
+    if (Module['canvas']) Module['canvas'].focus();
+  },
+
+  web_show_cursor: function(show) {
+    if (Module['canvas']) Module['canvas'].style.cursor = show ? '' : 'none';
+  },
+
+  // A turn for the browser: it shows the frame just drawn and runs its
+  // events, then the loop goes on at once.
+  web_yield__deps: ['$gyrePage'],
+  web_yield: function() {
+    return Asyncify.handleSleep(function(wakeUp) {
+      if (!gyrePage.channel) {
+        gyrePage.channel = new MessageChannel();
+        gyrePage.channel.port1.onmessage = function() {
+          var wake = gyrePage.channel.wakeUp;
+          gyrePage.channel.wakeUp = null;
+          if (wake) gyrePage.wake(wake);
+        };
+      }
+      gyrePage.channel.wakeUp = wakeUp;
+      gyrePage.channel.port2.postMessage(0);
+    });
+  },
+
+  // Sleeps until the page's clock reads at least until (ms, performance.now)
+  // or a key comes.
+  web_wait_until__deps: ['$gyrePage'],
+  web_wait_until: function(until) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      var done = function() {
+        if (timer) clearTimeout(timer);
+        timer = 0;
+        gyrePage.wakeInput = null;
+        gyrePage.wake(wakeUp);
+      };
+      gyrePage.wakeInput = done;
+      timer = setTimeout(done, Math.max(0, until - performance.now()));
+    });
+  },
+
+  // The modal notice: the overlay with the text and its OK button, until
+  // the button is pressed.
+  web_message_box__deps: ['$gyrePage'],
+  web_message_box: function(text, caption) {
+    var message = UTF8ToString(text);
+    var title = UTF8ToString(caption);
+    return Asyncify.handleSleep(function(wakeUp) {
+      var overlay = document.getElementById('overlay');
+      var ok = document.getElementById('overlay-ok');
+      if (!overlay || !ok) {
+        // A page without the overlay: the words at least reach the console.
+        console.warn(title + ': ' + message);
+        setTimeout(function() { gyrePage.wake(wakeUp); }, 0);
+        return;
+      }
+      gyrePage.releaseAll();
+      var heading = document.getElementById('overlay-caption');
+      if (heading) heading.textContent = title;
+      document.getElementById('overlay-text').textContent = message;
+      overlay.hidden = false;
+      ok.focus();
+      ok.onclick = function() {
+        ok.onclick = null;
+        overlay.hidden = true;
+        if (Module['canvas']) Module['canvas'].focus();
+        gyrePage.wake(wakeUp);
+      };
+    });
+  },
+
+  // WebGL knows no perspective-correction hint: GL 1.1's hints are
+  // requests an implementation may ignore, and so they are ignored here
+  // rather than reported as errors on the page.
+  glHint: function(target, mode) {
+    if (target === 0x0C50 /* GL_PERSPECTIVE_CORRECTION_HINT */ ||
+        target === 0x0C51 /* GL_POINT_SMOOTH_HINT */ || target === 0x0C52 /* GL_LINE_SMOOTH_HINT */ ||
+        target === 0x0C53 /* GL_POLYGON_SMOOTH_HINT */ || target === 0x0C54 /* GL_FOG_HINT */) {
+      return;
+    }
+    GLctx.hint(target, mode);
+  },
+
+  web_program_ended__deps: ['$gyrePage'],
+  web_program_ended: function(status) {
+    gyrePage.end(status);
+  },
+});

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the game for a web page with Emscripten into build/web/: index.html,
+# gyrelance.js and gyrelance.wasm, and the game's pictures and sounds, and
+# packs that folder as build/gyrelance-<version>-web.zip for any static host.
+#
+# The pictures and sounds come from a Linux build of the project's own
+# generators, which cannot run in the browser build: the page carries the
+# very files the desktop games use.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+web=$root/build/web-release
+data=$root/build/web-data
+out=$root/build/web
+
+scripts/deps.sh web
+version=$(sed -n 's/^project(Gyrelance VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+[[ -n "$version" ]] || { echo "no version in CMakeLists.txt's project()" >&2; exit 1; }
+
+# Debian's emcc runs its JavaScript tools with node, which must find
+# Debian's acorn.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+cmake -S . -B "$web" -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  -DGYRE_PLATFORM=web -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
+cmake --build "$web" -j"$(nproc)" --target gyrelance
+cmake -S . -B "$data" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
+cmake --build "$data" -j"$(nproc)" --target game_data
+
+rm -rf "$out"
+mkdir -p "$out"
+cp "$web/shell/gyrelance.js" "$web/shell/gyrelance.wasm" "$out/"
+names=()
+for file in "$data"/data/*.bmp "$data"/data/*.wav; do
+  cp "$file" "$out/"
+  names+=("\"$(basename "$file")\"")
+done
+list=$(IFS=,; echo "${names[*]}")
+sed "s/@GAME_FILES@/$list/" platform/web/index.html >"$out/index.html"
+
+name=gyrelance-$version-web
+rm -f "build/$name.zip"
+(cd "$out" && zip -q -r -X "$root/build/$name.zip" .)
+echo "build/web/ and build/$name.zip"
