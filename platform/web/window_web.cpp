@@ -9,8 +9,7 @@
 #include <cstring>
 #include <emscripten.h>
 
-#include "platform/ticks.h"
-#include "platform/ticks_cadence.h"
+#include "platform/web/ticks_web.h"
 
 extern "C" {
 void web_install_input();
@@ -57,10 +56,7 @@ struct WindowSystem {
     int postedCount;
     std::uint8_t quitPending; // a quit posted while the queue was full
     WindowMessage pendingQuit;
-    // The tick count of the last paint: the next one is due when it moves,
-    // so the game steps at the desktop's cadence and draws nothing twice.
-    std::uint32_t paintedTick;
-    std::uint8_t painted;
+    std::uint8_t painted; // since the window was made
 };
 
 WindowSystem ws;
@@ -112,20 +108,6 @@ void DropSdlEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
-}
-
-// When the tick count next moves, in the page's milliseconds: the first
-// millisecond of the next sixty-fourth of a second.
-double NextTickAt() {
-    const double now = emscripten_get_now();
-    const auto ms = static_cast<std::uint64_t>(now);
-    std::uint64_t next = ms + 1;
-    const std::uint32_t current = DesktopTickCount(ms);
-    // At most 16 ms ahead.
-    while (DesktopTickCount(next) == current && next < ms + 17) {
-        ++next;
-    }
-    return static_cast<double>(next);
 }
 
 } // namespace
@@ -300,10 +282,13 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
         if (!ws.windowUsed || !ws.window.shown || (window != nullptr && window != &ws.window)) {
             return false;
         }
-        const std::uint32_t now = PlatformTickCount();
-        if (!ws.painted || now != ws.paintedTick) {
+        // A paint for each sixty-fourth of a second: the game steps at the
+        // desktop's cadence and draws nothing twice for one tick.
+        if (!ws.painted || TickBehindClock()) {
+            if (ws.painted) {
+                AdvanceTick();
+            }
             ws.painted = 1;
-            ws.paintedTick = now;
             *message = {&ws.window, kMsgPaint, 0, 0};
             return true;
         }
