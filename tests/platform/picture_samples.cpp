@@ -649,14 +649,35 @@ Bytes EncodeManyScanJpeg(int width, int height) {
     }
     PutMarkerSegment(&jpeg, 0xC4, dht);
     const long blocks = static_cast<long>((width + 7) / 8) * ((height + 7) / 8);
-    for (int band = 0; band < 64; ++band) {
+    // The 100 scans a decoder takes: the DC's top bits, then its 13 lower bits
+    // one scan each; the first 23 AC coefficients in two scans each (all but
+    // the lowest bit, then that bit), the other 40 in one.
+    struct Scan {
+        int band;
+        int high; // Ah: the bits sent before
+        int low;  // Al: the bits left for later
+    };
+    std::vector<Scan> scans = {{0, 0, 13}};
+    for (int low = 12; low >= 0; --low) {
+        scans.push_back({0, low + 1, low});
+    }
+    for (int band = 1; band < 64; ++band) {
+        scans.push_back({band, 0, band <= 23 ? 1 : 0});
+        if (band <= 23) {
+            scans.push_back({band, 1, 0});
+        }
+    }
+    for (const Scan& scan : scans) {
+        const auto band = static_cast<std::uint8_t>(scan.band);
         PutMarkerSegment(
             &jpeg, 0xDA,
-            {1, 1, 0x00, static_cast<std::uint8_t>(band), static_cast<std::uint8_t>(band), 0x00});
+            {1, 1, 0x00, band, band, static_cast<std::uint8_t>(scan.high << 4 | scan.low)});
         JpegBits bits{&jpeg};
-        if (band == 0) {
+        if (scan.band == 0) {
+            // The first DC scan: no change from the last block ("0"); each
+            // later one: the block's next bit, 0.
             for (long b = 0; b < blocks; ++b) {
-                bits.Put(0, 1); // no change from the last block's DC
+                bits.Put(0, 1);
             }
         } else {
             // Every block empty in this band: runs of at most 32767 blocks.

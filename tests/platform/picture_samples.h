@@ -87,9 +87,10 @@ struct JpegBlockValue {
 Bytes EncodeBlockJpeg(int width, int height, int components,
                       const std::function<JpegBlockValue(int blockX, int blockY)>& valueAt,
                       int restartInterval = 0);
-// A progressive grey JPEG, flat grey 128, sent in 64 scans (the DC, then
-// each AC coefficient alone): a few hundred kilobytes whose decoding walks
-// every block 64 times, so that it takes long in any build.
+// A progressive grey JPEG, flat grey 128, sent in the 100 scans a decoder
+// takes (the DC bit by bit, each AC coefficient alone, the first 23 of them
+// in two steps): a small file whose decoding walks every block 100 times, so
+// that it takes long in any build.
 Bytes EncodeManyScanJpeg(int width, int height);
 // The colour a decoder makes of a flat Y, Cb, Cr block (JFIF).
 SampleRgb RgbOfYcc(int y, int cb, int cr);

@@ -79,13 +79,13 @@ class SignalEndToEnd : public ::testing::Test {
         RemoveDir(dir);
     }
 
-    // The sprites as 4096 x 4096 JPEGs of 64 scans under their BMP names:
-    // the decoder walks 64 times over 262144 blocks for each, some half a
-    // second a sprite in any build (its time is the system decoder's), so
+    // The sprites as 4096 x 2048 JPEGs of 100 scans under their BMP names:
+    // the decoder walks 100 times over 131072 blocks for each, a third of a
+    // second a sprite in any build (the time is the system decoder's), so
     // every window cycle loads for seconds, far past the end request's
     // grace, with a main thread that answers nothing.
     void MakeSpritesSlowToLoad() {
-        const Bytes big = EncodeManyScanJpeg(4096, 4096);
+        const Bytes big = EncodeManyScanJpeg(4096, 2048);
         for (const char* name : kSprites) {
             ASSERT_TRUE(WriteByteFile(dir + "/" + name, big));
         }
