@@ -277,8 +277,8 @@ test('shots appear beside the fish and fly right at 320 px a second', async (t) 
   const marks = () => page.evaluate(() => window.__gyreMeter.marks);
   const frames = await h.recordScreencast(page, async () => {
     const t = await marks();
-    return t.length > 1 && t[t.length - 1] - t[0] > 4500;
-  }, { timeoutMs: 60000, everyNthFrame: 3 });
+    return t.length > 1 && t[t.length - 1] - t[0] > 6000;
+  }, { timeoutMs: 60000, everyNthFrame: 2 });
   await page.keyboard.up('Space');
   const times = await marks();
   const clears = (await page.evaluate(() => window.__gyreMeter.clears)) - clearsBefore;
@@ -323,14 +323,15 @@ test('shots appear beside the fish and fly right at 320 px a second', async (t) 
 
 // How well the label's text on screen matches each candidate drawn the way
 // the page drew the label's last text: intersection over union of the
-// yellow pixels, at the best small offset.
+// yellow pixels over the label's 64 x 16, at the best small offset.
 async function labelScores(page, image, candidates) {
   const shown = [];
   for (let y = 0; y < 16; ++y) {
     for (let x = 0; x < 64; ++x) shown.push(kLabelYellow(image.at(x, y)) ? 1 : 0);
   }
   return page.evaluate((shownMask, texts) => {
-    const drawn = window.__gyreMeter.texts.filter((entry) => /^Lives: /.test(entry.text));
+    const meter = window.__gyreMeter;
+    const drawn = meter.texts.filter((entry) => /^Lives: /.test(entry.text));
     if (drawn.length === 0) return null;
     const how = drawn[drawn.length - 1];
     const scores = {};
@@ -345,7 +346,7 @@ async function labelScores(page, image, candidates) {
       context.textAlign = how.textAlign;
       context.textBaseline = how.textBaseline;
       context.fillStyle = '#ffff00';
-      context.fillText(text, how.x, how.y);
+      meter.fillText.call(context, text, how.x, how.y);
       const pixels = context.getImageData(0, 0, how.width, how.height).data;
       const yellow = (x, y) => {
         if (x < 0 || y < 0 || x >= how.width || y >= how.height) return 0;

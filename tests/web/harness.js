@@ -207,6 +207,8 @@ function frameMeter() {
     return context;
   };
   const fillText = CanvasRenderingContext2D.prototype.fillText;
+  // The browser's own, for drawing texts to compare with the page's.
+  meter.fillText = fillText;
   CanvasRenderingContext2D.prototype.fillText = function (text, x, y, ...rest) {
     meter.texts.push({ text: String(text), x, y, font: this.font, textAlign: this.textAlign,
       textBaseline: this.textBaseline, fillStyle: String(this.fillStyle),

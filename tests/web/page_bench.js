@@ -127,6 +127,7 @@ async function main() {
   const firstReference = [];
   const fpsReference = [];
   const fpsGame = [];
+  const drawnGame = [];
   for (let round = 1; round <= rounds; ++round) {
     const jobs = ['first_game', 'first_reference', 'fps_reference'];
     if (busy) jobs.push('fps_game');
@@ -138,16 +139,21 @@ async function main() {
       if (job === 'fps_game') {
         const run = await shownRate(browser, busy.url, { seconds: 2 });
         result[job] = run.fps;
+        result.drawn_game = run.drawnFps;
       }
     }
     ratios.push(result.first_game / result.first_reference);
     firstGame.push(result.first_game);
     firstReference.push(result.first_reference);
     fpsReference.push(result.fps_reference);
-    if (busy) fpsGame.push(result.fps_game);
+    if (busy) {
+      fpsGame.push(result.fps_game);
+      drawnGame.push(result.drawn_game);
+    }
     console.log(`round ${round}: first frame ${result.first_game.toFixed(0)} / ` +
       `${result.first_reference.toFixed(0)} ms, shown frames a second on the busy screen ` +
-      `${busy ? result.fps_game.toFixed(1) : '-'} / ${result.fps_reference.toFixed(1)}`);
+      `${busy ? result.fps_game.toFixed(1) : '-'} / ${result.fps_reference.toFixed(1)}` +
+      (busy ? `, the game drew ${result.drawn_game.toFixed(1)}` : ''));
   }
   await h.stopAll();
 
@@ -158,6 +164,10 @@ async function main() {
   if (busy) {
     verdict(median(fpsGame) >= 50,
       `busy screen: ${spread(fpsGame)} shown frames a second (want >= 50)`);
+    // Each frame drawn takes at most one step: 64 drawn a second or more
+    // let the game step at its 64 a second.
+    verdict(median(drawnGame) >= 63,
+      `busy screen: the game drew ${spread(drawnGame)} frames a second (want >= 63)`);
   } else {
     console.log('  (no --busy build: the game\'s busy screen not measured)');
   }
