@@ -38,13 +38,24 @@ void PlatformMessageBox(const char* text, const char* caption) {
     (void)childrenDieWithUs;
     // A box may come before the window system runs its watcher (when it
     // cannot start at all): end requests are answered while it is up even
-    // then, by ending the program at once.
-    const bool ownWatch = !SignalWatchRunning() && StartSignalWatch(SignalHandlers{});
+    // then, as the system answers them, by ending the program. (No thread
+    // is started for it here: SDL forks for the box at once, and a child
+    // forked while a new thread still sets itself up can hang on its locks.)
+    const bool unwatched = !SignalWatchRunning();
+    sigset_t ends;
+    sigset_t before;
+    sigemptyset(&ends);
+    sigaddset(&ends, SIGTERM);
+    sigaddset(&ends, SIGINT);
+    sigaddset(&ends, SIGHUP);
+    if (unwatched) {
+        pthread_sigmask(SIG_UNBLOCK, &ends, &before);
+    }
     boxOwner = getpid();
     const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, caption, text, nullptr);
     boxOwner = 0;
-    if (ownWatch) {
-        StopSignalWatch();
+    if (unwatched) {
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
     }
     if (shown != 0) {
         std::fprintf(stderr, "%s: %s\n", caption, text);

@@ -54,19 +54,29 @@ void PinGlDriver() {
 
 // Xlib's own handlers end the program with status 1, which is Escape's.
 XErrorHandler defaultXError = nullptr;
-int glxOpcode = -1;
+// The GLX extension's request number on this server; 0 when unknown. Read
+// before SDL connects: a handler may make no requests of its own.
+int glxOpcode = 0;
+
+int GlxOpcode() {
+    Display* x = XOpenDisplay(nullptr);
+    if (x == nullptr) {
+        return 0;
+    }
+    int opcode = 0;
+    int event = 0;
+    int error = 0;
+    if (!XQueryExtension(x, "GLX", &opcode, &event, &error)) {
+        opcode = 0;
+    }
+    XCloseDisplay(x);
+    return opcode;
+}
 
 // A GL context the server refuses (an indirect one, say) is told by the
 // context calls returning null, and so by the window that cannot be made;
 // any other error keeps Xlib's handling.
 int OnXError(Display* display, XErrorEvent* error) {
-    if (glxOpcode < 0) {
-        int event = 0;
-        int base = 0;
-        if (!XQueryExtension(display, "GLX", &glxOpcode, &event, &base)) {
-            glxOpcode = 0;
-        }
-    }
     if (glxOpcode > 0 && error->request_code == glxOpcode) {
         return 0;
     }
@@ -180,6 +190,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Before SDL's own, which hands on to these what it does not expect.
+    glxOpcode = GlxOpcode();
     defaultXError = XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXConnectionLost);
     // The display libraries SDL probes complain on stderr when they find no
