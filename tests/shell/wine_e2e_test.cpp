@@ -225,7 +225,7 @@ TEST_F(WineEndToEnd, WithNoDisplayTheCreationFailureIsReported) {
     ASSERT_TRUE(WriteFixturePictures(dir));
     // Under Wine the class registers without a display; the window does not.
     ASSERT_TRUE(StartGame(""));
-    EXPECT_EQ(ExitCode(), 0);
+    EXPECT_EQ(ExitCode(), 3);
     EXPECT_NE(game.Stderr().find("Error: Error Creating OpenGL Window\n"), std::string::npos)
         << game.Stderr();
 }
