@@ -160,6 +160,10 @@ bool ImageSurface::LoadFromFile(const char* path, ColorKey colorKey, PictureFail
     // From the upper edge with a negative height: upright, top row at y 0.
     PictureRender(picture, memoryDC, 0, 0, imageWidth, imageHeight, 0, hmHeight, hmWidth,
                   -hmHeight);
+    // Rendered, the decoded picture is needed no more: let it go before the
+    // texture is made, which takes a copy of its own.
+    PictureRelease(picture);
+    picture = nullptr;
     if (fits) {
         // The texture's bitmap stays out of every context, as CreateBlank's.
         CanvasSelectBitmap(memoryDC, nullptr);

@@ -6,9 +6,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <zlib.h>
 
 #include "game/game_files.h"
 #include "shell/game_window.h"
+#include "tests/platform/picture_samples.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/shot_speed.h"
 #include "tests/shell/x_session.h"
@@ -245,6 +247,67 @@ TEST_F(GameEndToEnd, LostDisplayIsToldAndEndsWithItsOwnStatus) {
     EXPECT_EQ(ExitCode(), 4);
     EXPECT_NE(game.Stderr().find("The connection to the display was lost.\n"), std::string::npos)
         << game.Stderr();
+}
+
+// The largest picture the checks let through, 16384 x 4096 (2^26 pixels),
+// as a grey PNG of a few hundred kilobytes.
+Bytes LargestLegalPng() {
+    constexpr std::uint32_t kWidth = 16384;
+    constexpr std::uint32_t kHeight = 4096;
+    Bytes rows;
+    rows.reserve(static_cast<std::size_t>(kWidth + 1) * kHeight);
+    for (std::uint32_t y = 0; y < kHeight; ++y) {
+        rows.push_back(0); // no filter
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            rows.push_back(static_cast<std::uint8_t>(40 + (x / 64 + y / 64) % 160));
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    Bytes packed(packedSize);
+    if (compress(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size())) !=
+        Z_OK) {
+        return {};
+    }
+    packed.resize(packedSize);
+    Bytes png = PngSignatureAndHeader(kWidth, kHeight, 8, 0);
+    AppendPngChunk(&png, "IDAT", packed);
+    AppendPngChunk(&png, "IEND", {});
+    return png;
+}
+
+TEST_F(GameEndToEnd, LargestLegalPictureCostsAtMostTwiceItsPixelsAboveANormalStart) {
+    // The sanitizer's quarantine would keep what the game lets go.
+    const std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy",
+                                          "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"};
+    StartOnTitle(env);
+    x.RequestClose(x.FindWindow(kTitle));
+    ASSERT_EQ(ExitCode(), 0);
+    const long normalKb = game.PeakKb();
+
+    const Bytes big = LargestLegalPng();
+    ASSERT_FALSE(big.empty());
+    ASSERT_TRUE(WriteByteFile(dir + "/titlescreen.bmp", big));
+    ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(), env));
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return x.FindWindow(kTitle) != 0 && game.HasExited() == false &&
+                   x.Shoot(0, 0, 640, 480).Count(kClear, 0, 0, 640, 480) < 1000;
+        },
+        120.0))
+        << game.Stderr();
+    x.RequestClose(x.FindWindow(kTitle));
+    ASSERT_EQ(ExitCode(), 0);
+    const long bigKb = game.PeakKb();
+    // The decoded picture is 2^26 pixels of 4 bytes: the GL driver's copy and
+    // one of ours, no more.
+    long allowedKb = 2L * (1L << 26) * 4 / 1024;
+#ifdef __SANITIZE_ADDRESS__
+    allowedKb += allowedKb / 8; // the address sanitizer's shadow of that memory
+#endif
+    std::printf(
+        "peak: %ld KB normally, %ld KB with the largest picture (%ld KB more, %ld allowed)\n",
+        normalKb, bigKb, bigKb - normalKb, allowedKb);
+    EXPECT_LE(bigKb - normalKb, allowedKb);
 }
 
 TEST_F(GameEndToEnd, RefusedSwitchShowsOneMessageAndComesBackWindowed) {
