@@ -147,16 +147,11 @@ for exe in gyrelance.exe gyrelance-fullscreen.exe; do
   ! grep -qi 'dpiAware' "$work/manifest" || fail "$exe: the manifest declares DPI awareness"
 done
 
-# --- Started as the Start-menu shortcut starts it: its target in its working
-# folder, both as read back from it (under Wine, start on a .lnk was seen to
-# show the title even from a shortcut whose working folder holds no
-# pictures). Then the title on screen and, in the window's icon, the fish at
-# 32 and 16 px.
+# --- Started through the Start-menu shortcut itself (start opens it as
+# Explorer does, in the shortcut's working folder), from another folder. Then
+# the title on screen and, in the window's icon, the fish at 32 and 16 px.
 caption='^Tarnwick 2: Gyrelance - A Game by Quorry \(Pettigrand\)$'
-info=$(lnkinfo "$start_menu_lnk" 2>/dev/null | tr -d '\r' || true)
-target=$(sed -n 's/^\tLocal path\t*: //p' <<<"$info")
-folder=$(sed -n 's/^\tWorking directory\t*: //p' <<<"$info")
-(cd "$(winepath -u "$folder" 2>/dev/null)" && exec wine "$target" </dev/null >/dev/null 2>&1) &
+(cd / && exec wine start "$(winepath -w "$start_menu_lnk")" </dev/null >/dev/null 2>&1) &
 window=""
 # The title picture is drawn 1:1, its left edge at x 64 of the playfield and
 # its top 32 rows above the client area.
