@@ -1,6 +1,8 @@
 // The files the game reads from its current directory, by fixed names, with
 // the sizes its own art is drawn at. Start-up, the art generator, the tests
-// and the benchmarks all take them from here.
+// and the benchmarks all take them from here; the names themselves stand in
+// game/picture_files.txt and game/sound_files.txt, one quoted name a line,
+// which the build reads too.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,8 @@ enum PictureId : std::int32_t {
     CompletedPicture,
     PictureCount,
 };
-constexpr int kSpritePictureCount = 8;
+// The sprites come first, the screens after them.
+constexpr int kSpritePictureCount = TitlePicture;
 
 // The three screens are square pictures drawn at this side.
 constexpr std::int32_t kScreenPictureSide = 512;
@@ -36,21 +39,32 @@ struct PictureFile {
     std::int32_t height;
 };
 
+// By PictureId.
+constexpr const char* kPictureFileNames[] = {
+#include "game/picture_files.txt"
+};
+static_assert(sizeof kPictureFileNames / sizeof kPictureFileNames[0] == PictureCount,
+              "one name a picture");
+
 constexpr PictureFile kPictureFiles[PictureCount] = {
-    {"fish.bmp", kPlayerWidth, kPlayerHeight},
-    {"bullet.bmp", kShotWidth, kShotHeight},
-    {"enemy_bullet.bmp", kEnemyKinds[EnemyBullet].width, kEnemyKinds[EnemyBullet].height},
-    {"enemy_cancer.bmp", kEnemyKinds[Cancer].width, kEnemyKinds[Cancer].height},
-    {"enemy_cancerbullet.bmp", kEnemyKinds[CancerBullet].width, kEnemyKinds[CancerBullet].height},
-    {"enemy_jellyfish.bmp", kEnemyKinds[Jellyfish].width, kEnemyKinds[Jellyfish].height},
-    {"enemy_kraken.bmp", kEnemyKinds[Kraken].width, kEnemyKinds[Kraken].height},
-    {"enemy_seastar.bmp", kEnemyKinds[Seastar].width, kEnemyKinds[Seastar].height},
-    {"titlescreen.bmp", kScreenPictureSide, kScreenPictureSide},
-    {"gameover.bmp", kScreenPictureSide, kScreenPictureSide},
-    {"gamecompleted.bmp", kScreenPictureSide, kScreenPictureSide},
+    {kPictureFileNames[FishPicture], kPlayerWidth, kPlayerHeight},
+    {kPictureFileNames[BulletPicture], kShotWidth, kShotHeight},
+    {kPictureFileNames[EnemyBulletPicture], kEnemyKinds[EnemyBullet].width,
+     kEnemyKinds[EnemyBullet].height},
+    {kPictureFileNames[CancerPicture], kEnemyKinds[Cancer].width, kEnemyKinds[Cancer].height},
+    {kPictureFileNames[CancerBulletPicture], kEnemyKinds[CancerBullet].width,
+     kEnemyKinds[CancerBullet].height},
+    {kPictureFileNames[JellyfishPicture], kEnemyKinds[Jellyfish].width,
+     kEnemyKinds[Jellyfish].height},
+    {kPictureFileNames[KrakenPicture], kEnemyKinds[Kraken].width, kEnemyKinds[Kraken].height},
+    {kPictureFileNames[SeastarPicture], kEnemyKinds[Seastar].width, kEnemyKinds[Seastar].height},
+    {kPictureFileNames[TitlePicture], kScreenPictureSide, kScreenPictureSide},
+    {kPictureFileNames[GameOverPicture], kScreenPictureSide, kScreenPictureSide},
+    {kPictureFileNames[CompletedPicture], kScreenPictureSide, kScreenPictureSide},
 };
 
 // By SoundId.
-constexpr const char* kSoundFiles[SoundCount] = {
-    "enemy_shoot.wav", "gameover.wav", "hit.wav", "loselife.wav", "shoot.wav",
+constexpr const char* kSoundFiles[] = {
+#include "game/sound_files.txt"
 };
+static_assert(sizeof kSoundFiles / sizeof kSoundFiles[0] == SoundCount, "one name a sound");

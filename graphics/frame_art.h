@@ -4,20 +4,21 @@
 
 #include <cstdint>
 
+#include "game/game_files.h"
 #include "graphics/image_surface.h"
 
-// The sprites, in the order start-up loads them (the first pictures of
-// kPictureFiles).
+// The sprites are the first pictures of kPictureFiles, in the same order,
+// each named after its picture.
 enum SpriteId : std::int32_t {
-    FishSprite = 0,
-    BulletSprite = 1,
-    EnemyBulletSprite = 2,
-    CancerSprite = 3,
-    CancerBulletSprite = 4,
-    JellyfishSprite = 5,
-    KrakenSprite = 6,
-    SeastarSprite = 7,
-    SpriteCount = 8,
+    FishSprite = FishPicture,
+    BulletSprite = BulletPicture,
+    EnemyBulletSprite = EnemyBulletPicture,
+    CancerSprite = CancerPicture,
+    CancerBulletSprite = CancerBulletPicture,
+    JellyfishSprite = JellyfishPicture,
+    KrakenSprite = KrakenPicture,
+    SeastarSprite = SeastarPicture,
+    SpriteCount = kSpritePictureCount,
 };
 
 struct FrameArt {
