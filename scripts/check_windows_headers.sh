@@ -7,8 +7,10 @@ cd "$(dirname "$0")/.."
 source scripts/source_files.sh
 cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
 need_tool "$cxx"
-flags=(-std=c++17 -fsyntax-only -Werror -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-  -Wno-sign-conversion -I.)
 list_sources files 'game/*.cpp' 'graphics/*.cpp' 'sound/*.cpp' 'shell/*.cpp'
+# The warnings of every build of ours.
+mapfile -t warnings < <(grep '^-' cmake/warning_flags.txt)
+[[ ${#warnings[@]} -gt 0 ]] || { echo "no warning flags in cmake/warning_flags.txt" >&2; exit 1; }
+flags=(-std=c++17 -fsyntax-only -Werror "${warnings[@]}" -I.)
 printf '%s\0' "${files[@]}" | xargs -0 -P"$(nproc)" -I{} "$cxx" "${flags[@]}" {}
 echo "windows headers: ${#files[@]} files ($sources_from) compile beside them"
