@@ -1,7 +1,8 @@
 // Frames of a busy playing screen through the whole program: the real
 // window layer, window procedure, rules update, drawing and swap. The slots
-// are filled from outside the game and topped up between frames, so the
-// screen stays busy however the rules move things.
+// are set from outside the game before every frame, so that each frame
+// draws the minimal program's quads over its pixels (moved by one step of
+// the rules); a frame that drew less fails the run.
 //
 //   busy_frame_bench [--seconds S]   frames per wall-clock second over S
 //                                    seconds (3), then peak memory
@@ -40,29 +41,52 @@ bool OpenGame() {
     return true;
 }
 
-void TopUpSlots() {
+static_assert(kBusyShots == kShotSlots && kBusyEnemies == kEnemySlots, "every slot is busy");
+
+// Every slot back on its quad of the layout before each frame, so that the
+// frame draws what the minimal program draws, moved by one step of the
+// rules at the most.
+void PlaceBusySlots() {
     for (int i = 0; i < kBusyShots; ++i) {
-        if (!gameWorld.shotActive[i]) {
-            const BusyQuad q = BusyShot(i);
-            gameWorld.shots[i] = {q.x, q.y};
-            gameWorld.shotActive[i] = 1;
-        }
+        const BusyQuad q = BusyShot(i);
+        gameWorld.shots[i] = {q.x, q.y};
+        gameWorld.shotActive[i] = 1;
     }
     for (int i = 0; i < kBusyEnemies; ++i) {
-        if (!gameWorld.enemyActive[i]) {
-            const BusyQuad q = BusyEnemy(i);
-            Enemy& enemy = gameWorld.enemies[i];
-            enemy = Enemy{};
-            enemy.x = q.x;
-            enemy.y = q.y;
-            enemy.kind = static_cast<EnemyKind>(q.kind);
-            enemy.width = q.width;
-            enemy.height = q.height;
-            enemy.targetY = q.y;
-            enemy.lastShotTime = PlatformTickCount();
-            gameWorld.enemyActive[i] = 1;
+        const BusyQuad q = BusyEnemy(i);
+        Enemy& enemy = gameWorld.enemies[i];
+        enemy = Enemy{};
+        enemy.x = q.x;
+        enemy.y = q.y;
+        enemy.kind = static_cast<EnemyKind>(q.kind);
+        enemy.width = q.width;
+        enemy.height = q.height;
+        enemy.targetY = q.y;
+        enemy.lastShotTime = PlatformTickCount();
+        gameWorld.enemyActive[i] = 1;
+    }
+}
+
+bool OnTheField(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height) {
+    return x >= 0 && y >= 0 && x + width <= kPlayfieldWidth && y + height <= kPlayfieldHeight;
+}
+
+// What the frame just drawn held: every shot and creature, each wholly on
+// the field, as in the minimal program's frames.
+bool FrameWasBusy() {
+    for (int i = 0; i < kShotSlots; ++i) {
+        if (!gameWorld.shotActive[i] ||
+            !OnTheField(gameWorld.shots[i].x, gameWorld.shots[i].y, kShotWidth, kShotHeight)) {
+            return false;
         }
     }
+    for (int i = 0; i < kEnemySlots; ++i) {
+        const Enemy& e = gameWorld.enemies[i];
+        if (!gameWorld.enemyActive[i] || !OnTheField(e.x, e.y, e.width, e.height)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // One turn of the message loop up to and including one frame.
@@ -79,31 +103,18 @@ void PumpOneFrame() {
     }
 }
 
-int ActiveShots() {
-    int shots = 0;
-    for (int i = 0; i < kShotSlots; ++i) {
-        shots += gameWorld.shotActive[i];
-    }
-    return shots;
-}
-
-int ActiveEnemies() {
-    int enemies = 0;
-    for (int i = 0; i < kEnemySlots; ++i) {
-        enemies += gameWorld.enemyActive[i];
-    }
-    return enemies;
-}
-
 void CloseGame() {
     DestroyGlWindow(&window);
     PlatformUnregisterWindowClass(windowClass.className, windowClass.hInstance);
     CloseSoundEffects();
 }
 
+long shortFrames = 0;
+
 bool Frame() {
-    TopUpSlots();
+    PlaceBusySlots();
     PumpOneFrame();
+    shortFrames += FrameWasBusy() ? 0 : 1;
     return true;
 }
 
@@ -119,12 +130,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     const FrameCount count = CountFrames(seconds, Frame);
-    std::printf("frames %ld\nfps %.1f\nshots_after %d\nenemies_after %d\n", count.frames,
-                static_cast<double>(count.frames) / count.seconds, ActiveShots(), ActiveEnemies());
+    std::printf("frames %ld\nfps %.1f\nshort_frames %ld\n", count.frames,
+                static_cast<double>(count.frames) / count.seconds, shortFrames);
     PrintPeakMemory();
     int status = 0;
     if (gameWorld.state != Playing) {
         std::fprintf(stderr, "the game left the playing screen\n");
+        status = 1;
+    }
+    if (shortFrames > 0) {
+        std::fprintf(stderr, "%ld frames drew less than the busy screen\n", shortFrames);
         status = 1;
     }
     std::fflush(stdout);

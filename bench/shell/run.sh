@@ -35,7 +35,17 @@ for p in fish:64x32 bullet:64x32 enemy_bullet:64x32 enemy_cancer:128x64 \
 done
 cd "$data"
 
-# The value of a "name value" line of a program's output.
+# Runs one program with its output in $work/out; fails the run, saying why,
+# when the program fails.
+run() {
+  if ! "$@" >"$work/out" 2>"$work/err"; then
+    echo "failed: $*" >&2
+    cat "$work/out" "$work/err" >&2
+    exit 1
+  fi
+}
+
+# The value of a "name value" line of the last run's output.
 value_of() {
   local v
   v=$(awk -v n="$1" '$1 == n {print $2}' "$work/out")
@@ -53,14 +63,15 @@ for r in $(seq 1 "$rounds"); do
   for job in $(printf '%s\n' fps_ref fps_game first_ref first_game | shuf); do
     case $job in
       fps_ref)
-        "$build/bench/shell/reference_gl" --seconds "$frame_seconds" >"$work/out"
+        run "$build/bench/shell/reference_gl" --seconds "$frame_seconds"
         fps_ref=$(value_of fps); rss_ref=$(value_of peak_rss_kb) ;;
       fps_game)
-        "$build/bench/shell/busy_frame_bench" --seconds "$frame_seconds" >"$work/out"
+        run "$build/bench/shell/busy_frame_bench" --seconds "$frame_seconds"
         fps_game=$(value_of fps); rss_game=$(value_of peak_rss_kb)
-        # The screen has to have stayed busy for the figure to be the busy one.
-        [[ $(value_of enemies_after) -gt 0 && $(value_of shots_after) -gt 0 ]] ||
-          { echo "the busy screen emptied:" >&2; cat "$work/out" >&2; exit 1; } ;;
+        # Every frame has to have drawn the whole busy screen for the figure
+        # to be the busy one (the program fails the run itself as well).
+        [[ $(value_of short_frames) -eq 0 ]] ||
+          { echo "the busy screen did not stay busy:" >&2; cat "$work/out" >&2; exit 1; } ;;
       first_ref)
         first_ref=$("$build/bench/shell/reference_gl" --first-frame "$(date +%s%N)" | awk '{print $2}') ;;
       first_game)

@@ -139,9 +139,10 @@ for r in $(seq 1 "$rounds"); do
       fps_game)
         run "$game_fps" --seconds "$frame_seconds"
         fps_game=$(value_of fps)
-        # The screen has to have stayed busy for the figure to be the busy one.
-        [[ $(value_of enemies_after) -gt 0 && $(value_of shots_after) -gt 0 ]] ||
-          { echo "the busy screen emptied:" >&2; cat "$work/lines" >&2; exit 1; } ;;
+        # Every frame has to have drawn the whole busy screen for the figure
+        # to be the busy one (the program fails the run itself as well).
+        [[ $(value_of short_frames) -eq 0 ]] ||
+          { echo "the busy screen did not stay busy:" >&2; cat "$work/lines" >&2; exit 1; } ;;
       first_ref)
         first_ref=$(first_frame "$reference" --first-frame) ;;
       first_game)
