@@ -29,10 +29,12 @@ constexpr std::uint32_t kMsgKeyUp = 0x0101;
 constexpr std::uint32_t kMsgSysKeyDown = 0x0104; // Alt combinations and F10
 constexpr std::uint32_t kMsgSysKeyUp = 0x0105;
 constexpr std::uint32_t kMsgSysCommand = 0x0112; // wParam: kSysCommand*
-// The first private message number; kMsgUser + 1 is the one outsiders may send
-// to ask for the other display mode.
+// The first private message number.
 constexpr std::uint32_t kMsgUser = 0x0400;
-constexpr std::uint32_t kMsgToggleRequest = kMsgUser + 1;
+// The game's own message, which anyone may send its window to have it
+// rebuilt in the other display mode; the backends post it for the requests
+// of their systems (SIGUSR1 on POSIX, the companion program on Windows).
+constexpr std::uint32_t WM_TOGGLEFULLSCREEN = kMsgUser + 1;
 
 constexpr std::uintptr_t kSizeRestored = 0;
 constexpr std::uintptr_t kSizeMinimized = 1;

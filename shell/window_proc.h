@@ -11,10 +11,6 @@ extern bool isProgramLooping;
 // The display mode of the next window: true for full screen.
 extern bool createFullScreen;
 
-// Anyone may send it to the window to have it rebuilt in the other mode.
-constexpr std::uint32_t WM_TOGGLEFULLSCREEN = kMsgUser + 1;
-static_assert(WM_TOGGLEFULLSCREEN == kMsgToggleRequest, "the platform posts this one");
-
 std::intptr_t WindowProc(NativeWindow* hWnd, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam);
 // Ends the message pump and the window loop.

@@ -113,7 +113,7 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
         if (window == nullptr) {
             return false;
         }
-        *message = {window, kMsgToggleRequest, 0, 0};
+        *message = {window, WM_TOGGLEFULLSCREEN, 0, 0};
         return true;
     }
     switch (event.type) {

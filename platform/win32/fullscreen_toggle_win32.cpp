@@ -14,5 +14,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (game == nullptr) {
         return 1;
     }
-    return PostMessageA(game, kMsgToggleRequest, 0, 0) ? 0 : 1;
+    return PostMessageA(game, WM_TOGGLEFULLSCREEN, 0, 0) ? 0 : 1;
 }
