@@ -10,6 +10,7 @@
 
 #include "bench/shell/busy_layout.h"
 #include "bench/shell/peak_memory.h"
+#include "bench/shell/pump_to_frame.h"
 #include "bench/shell/wall_clock_frames.h"
 #include "game/frame_update.h"
 #include "game/game_world.h"
@@ -89,20 +90,6 @@ bool FrameWasBusy() {
     return true;
 }
 
-// One turn of the message loop up to and including one frame.
-void PumpOneFrame() {
-    WindowMessage message{};
-    for (;;) {
-        if (!PlatformPeekMessage(&message, window.hWnd) || message.message == kMsgQuit) {
-            continue;
-        }
-        PlatformDispatchMessage(message);
-        if (message.message == kMsgPaint) {
-            return;
-        }
-    }
-}
-
 void CloseGame() {
     DestroyGlWindow(&window);
     PlatformUnregisterWindowClass(windowClass.className, windowClass.hInstance);
@@ -113,7 +100,7 @@ long shortFrames = 0;
 
 bool Frame() {
     PlaceBusySlots();
-    PumpOneFrame();
+    PumpToFrame(window.hWnd, false);
     shortFrames += FrameWasBusy() ? 0 : 1;
     return true;
 }

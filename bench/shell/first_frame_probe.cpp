@@ -4,10 +4,11 @@
 //
 //   first_frame_probe NANOS   NANOS: the Unix time at launch, in ns
 //                             (`date +%s%N`)
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/shell/pump_to_frame.h"
+#include "bench/shell/wall_clock_frames.h"
 #include "shell/game_window.h"
 #include "shell/program.h"
 #include "shell/window_loop.h"
@@ -27,24 +28,10 @@ int main(int argc, char** argv) {
     if (!RegisterWindowClass(&windowClass) || BeginCycle(&window) != CycleStart::Ready) {
         return 2;
     }
-    WindowMessage message{};
-    for (;;) {
-        if (!PlatformPeekMessage(&message, window.hWnd)) {
-            PlatformWaitMessage();
-            continue;
-        }
-        PlatformDispatchMessage(message);
-        if (message.message == kMsgPaint) {
-            break;
-        }
-    }
-    // The Unix clock on both systems (CLOCK_REALTIME on Linux, the precise
-    // system time on Windows); bench/shell/run_windows.sh checks it agrees
-    // with the shell's under Wine.
-    const double nowNanos = std::chrono::duration<double, std::nano>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count();
-    std::printf("first_frame_ms %.1f\n", (nowNanos - std::strtod(launchNanos, nullptr)) / 1e6);
+    PumpToFrame(window.hWnd, true);
+    // The Unix clock on both systems; bench/shell/run_windows.sh checks it
+    // agrees with the shell's under Wine.
+    std::printf("first_frame_ms %.1f\n", MillisecondsSinceLaunch(launchNanos));
     std::fflush(stdout);
     DestroyGlWindow(&window);
     return 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "bench/shell/pump_to_frame.h"
 #include "platform/posix/process_posix.h"
 #include "platform/ticks.h"
 #include "shell/game_window.h"
@@ -59,17 +60,7 @@ int main(int argc, char** argv) {
         }
         Stage(stage.name);
     }
-    WindowMessage message{};
-    for (;;) {
-        if (!PlatformPeekMessage(&message, window.hWnd)) {
-            PlatformWaitMessage();
-            continue;
-        }
-        PlatformDispatchMessage(message);
-        if (message.message == kMsgPaint) {
-            break;
-        }
-    }
+    PumpToFrame(window.hWnd, true);
     Stage("first_frame");
     // Start-up opens the sounds once the first frame is on screen.
     OpenDueSoundEffects();
