@@ -154,15 +154,11 @@ for r in $(seq 1 "$rounds"); do
     <(tail -n1 "$work/rounds")
 done
 
-# Median and spread of one column expression over the rounds.
-summary() {
-  awk "{print $1}" "$work/rounds" | sort -g |
-    awk '{v[NR]=$1} END {m = (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2; printf "%.3f (spread %.3f to %.3f)", m, v[1], v[NR]}'
-}
+source "$root/bench/shell/rounds.sh"
 echo
 echo "under Wine ($(wine --version)), sound: $sound"
 echo "over $rounds rounds, game / minimal within each round: median (spread lowest to highest)"
-echo "busy playing screen, frames per second: ratio $(summary '$1 / $2')  (want >= 0.95)"
+echo "busy playing screen, frames per wall-clock second: ratio $(summary '$1 / $2')  (want >= 0.95)"
 echo "  game $(summary '$1') fps, minimal $(summary '$2') fps"
 echo "launch to first frame: ratio $(summary '$3 / $4')  (want <= 1.5)"
 echo "  game $(summary '$3') ms, minimal $(summary '$4') ms"
