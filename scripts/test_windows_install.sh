@@ -45,8 +45,9 @@ unzip -q "$zip" -d "$work/zip"
 shipped=$work/zip/gyrelance-$version-windows-x64
 
 # The zip: the programs, every picture and sound the game reads, the licence.
-game_files=$(grep -o '"[a-z_]*\.\(bmp\|wav\)"' game/game_files.h | tr -d '"')
-[[ $(wc -w <<<"$game_files") -eq 16 ]] || fail "game/game_files.h names not 11 pictures and 5 sounds"
+game_files=$(sed 's/^"\(.*\)",$/\1/' game/picture_files.txt game/sound_files.txt)
+[[ $(wc -w <<<"$game_files") -eq 16 ]] ||
+  fail "game/picture_files.txt and sound_files.txt name not 11 pictures and 5 sounds"
 for file in gyrelance.exe gyrelance-fullscreen.exe README.txt $game_files; do
   [[ -f "$shipped/$file" ]] || fail "the zip has no $file"
 done
@@ -150,7 +151,8 @@ done
 # --- Started through the Start-menu shortcut itself (start opens it as
 # Explorer does, in the shortcut's working folder), from another folder. Then
 # the title on screen and, in the window's icon, the fish at 32 and 16 px.
-caption='^Tarnwick 2: Gyrelance - A Game by Quorry \(Pettigrand\)$'
+# The caption as a pattern, from the one file that holds it.
+caption="^$(sed 's/^"//; s/"$//; s/[][\.*^$()+?{}|]/\\&/g' shell/window_title.txt)\$"
 (cd / && exec wine start "$(winepath -w "$start_menu_lnk")" </dev/null >/dev/null 2>&1) &
 window=""
 # The title picture is drawn 1:1, its left edge at x 64 of the playfield and
