@@ -191,7 +191,10 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // Before SDL's own, which hands on to these what it does not expect.
     glxOpcode = GlxOpcode();
-    defaultXError = XSetErrorHandler(OnXError);
+    const XErrorHandler previous = XSetErrorHandler(OnXError);
+    if (previous != OnXError) { // not ours again, from a class registered before
+        defaultXError = previous;
+    }
     XSetIOErrorHandler(OnXConnectionLost);
     // The display libraries SDL probes complain on stderr when they find no
     // display (Wayland's about XDG_RUNTIME_DIR); the player hears of it in
