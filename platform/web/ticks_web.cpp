@@ -47,8 +47,15 @@ std::uint32_t PlatformTickCount() {
     return Current();
 }
 
-bool TickBehindClock() {
-    return ClockTick() != Current();
+int TicksBehindClock() {
+    const std::uint32_t clock = ClockTick();
+    std::uint32_t count = Current();
+    int behind = 0;
+    while (count != clock && behind <= static_cast<int>(kCatchUpTicks)) {
+        count = DesktopTickCount(std::uint64_t{count} + kLongestTick);
+        ++behind;
+    }
+    return behind;
 }
 
 void AdvanceTick() {

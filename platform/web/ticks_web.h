@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-// True when the page's clock has passed the tick count the game sees.
-bool TickBehindClock();
+// How many sixty-fourths of a second the tick count the game sees is behind
+// the page's clock: 0 when it is the clock's.
+int TicksBehindClock();
 // Moves the game's tick count on by one sixty-fourth of a second, or to the
 // clock's when it has fallen too far behind to catch up.
 void AdvanceTick();

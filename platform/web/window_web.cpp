@@ -5,6 +5,7 @@
 // browser: waiting for the next paint is where it gives the browser its turn.
 #include "platform/window.h"
 
+#include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <cstring>
 #include <emscripten.h>
@@ -20,6 +21,8 @@ void web_show_cursor(int show);
 void web_yield();
 void web_wait_until(double until);
 void web_message_box(const char* text, const char* caption);
+unsigned web_frames_shown();
+void web_wait_frame(double until);
 }
 
 struct NativeSurface {
@@ -57,6 +60,13 @@ struct WindowSystem {
     std::uint8_t quitPending; // a quit posted while the queue was full
     WindowMessage pendingQuit;
     std::uint8_t painted; // since the window was made
+    // The page's animation frames at the last paint that was shown: the
+    // next one waits for the browser to have shown it.
+    unsigned shownAtPaint;
+    // A paint for a sixty-fourth the page had no frame for: it steps the
+    // rules but draws nothing (the scissor box is empty), and the paint
+    // that follows at once draws what is shown.
+    std::uint8_t unseenPaint;
 };
 
 WindowSystem ws;
@@ -247,9 +257,10 @@ void PlatformDeleteGlContext(NativeGlContext* context) {
     }
 }
 
-// The canvas shows what was drawn once the browser has its turn.
+// The canvas shows what was drawn once the browser has its turn; a paint
+// that drew nothing goes straight on to the one that draws.
 void PlatformSwapBuffers(NativeSurface* surface) {
-    if (surface != nullptr) {
+    if (surface != nullptr && !ws.unseenPaint) {
         web_yield();
     }
 }
@@ -282,19 +293,38 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
         if (!ws.windowUsed || !ws.window.shown || (window != nullptr && window != &ws.window)) {
             return false;
         }
-        // A paint for each sixty-fourth of a second: the game steps at the
-        // desktop's cadence and draws nothing twice for one tick.
-        if (!ws.painted || TickBehindClock()) {
+        // A paint for each sixty-fourth of a second, so that the game steps
+        // at the desktop's cadence; drawn once the browser has shown the
+        // last, since a frame drawn over one never shown only costs the
+        // page frames it could show.
+        if (ws.unseenPaint) {
+            ws.unseenPaint = 0;
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const int behind = ws.painted ? TicksBehindClock() : 1;
+        const unsigned shown = web_frames_shown();
+        if (!ws.painted || (behind > 0 && shown != ws.shownAtPaint) || behind > 1) {
             if (ws.painted) {
                 AdvanceTick();
+            }
+            if (behind > 1) {
+                ws.unseenPaint = 1;
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(0, 0, 0, 0);
+            } else {
+                ws.shownAtPaint = shown;
             }
             ws.painted = 1;
             *message = {&ws.window, kMsgPaint, 0, 0};
             return true;
         }
-        // Painted at this tick already: the browser has the time until the
-        // next, or until a key comes.
-        web_wait_until(NextTickAt());
+        // Until the browser shows the last frame, the next sixty-fourth comes
+        // or a key; a hidden page shows none, and the tick wakes it.
+        if (behind > 0) {
+            web_wait_frame(emscripten_get_now() + 20.0);
+        } else {
+            web_wait_until(NextTickAt());
+        }
     }
 }
 

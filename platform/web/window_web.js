@@ -9,6 +9,8 @@ mergeInto(LibraryManager.library, {
     held: {},      // code -> virtual-key code of every key now down
     channel: null, // a MessageChannel: a turn that no timer clamping delays
     wakeInput: null,
+    wakeFrame: null,
+    frames: 0,     // the browser's animation frames so far
     ended: false,
     // The page's key codes, whatever the keyboard layout, as the desktop's
     // virtual-key codes. The first seven are the game's own.
@@ -77,6 +79,42 @@ mergeInto(LibraryManager.library, {
       if (document.hidden) gyrePage.releaseAll();
     });
     canvas.addEventListener('mousedown', function() { canvas.focus(); });
+    // The browser's animation frames, counted: a frame drawn before the
+    // next one comes is the frame it shows.
+    var frame = function() {
+      gyrePage.frames = (gyrePage.frames + 1) >>> 0;
+      if (gyrePage.wakeFrame) {
+        var wake = gyrePage.wakeFrame;
+        gyrePage.wakeFrame = null;
+        wake();
+      }
+      requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  },
+
+  web_frames_shown__deps: ['$gyrePage'],
+  web_frames_shown: function() {
+    return gyrePage.frames;
+  },
+
+  // Sleeps until the browser's next animation frame, a key, or the page's
+  // clock reads until.
+  web_wait_frame__deps: ['$gyrePage'],
+  web_wait_frame: function(until) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = 0;
+      var done = function() {
+        if (timer) clearTimeout(timer);
+        timer = 0;
+        gyrePage.wakeInput = null;
+        gyrePage.wakeFrame = null;
+        gyrePage.wake(wakeUp);
+      };
+      gyrePage.wakeInput = done;
+      gyrePage.wakeFrame = done;
+      timer = setTimeout(done, Math.max(0, until - performance.now()));
+    });
   },
 
   // The next key event, or -1.
