@@ -29,9 +29,12 @@ cmake --build "$data" -j"$(nproc)" --target game_data
 rm -rf "$out"
 mkdir -p "$out"
 cp "$web/shell/gyrelance.js" "$web/shell/gyrelance.wasm" "$out/"
+# The pictures and sounds travel gzip-compressed: a screen's 768 KB BMP is
+# some 40 KB so, and the page unpacks each to the very bytes the desktop
+# games read.
 names=()
 for file in "$data"/data/*.bmp "$data"/data/*.wav; do
-  cp "$file" "$out/"
+  gzip -9 -n -c "$file" >"$out/$(basename "$file").gz"
   names+=("\"$(basename "$file")\"")
 done
 list=$(IFS=,; echo "${names[*]}")

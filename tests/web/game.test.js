@@ -8,6 +8,7 @@ const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const h = require('./harness');
 const fixtures = require('./fixtures');
 
@@ -149,7 +150,8 @@ function orbitsAt(box) {
 
 test('the title is drawn from the page\'s own pictures, under the game\'s caption', async (t) => {
   const game = await openGame(t, {});
-  const title = fixtures.readBmp24(fs.readFileSync(path.join(pageDir, 'titlescreen.bmp')));
+  const title = fixtures.readBmp24(
+    zlib.gunzipSync(fs.readFileSync(path.join(pageDir, 'titlescreen.bmp.gz'))));
   let image;
   let matching = 0;
   // The 512 x 512 picture stands centred on the bottom of the playfield; its
@@ -426,6 +428,16 @@ test('Escape steps back through game over and the title to the end overlay, and 
   await h.waitFor('the title again', async () => (await visibleText(page, '#ended')) === null &&
     screenShows(page, 'titlescreen.bmp'), { timeoutMs: 60000 });
   assert.deepEqual(game.problems, []);
+});
+
+test('a player\'s own picture under the plain name is read where no packed one is', async (t) => {
+  const overrides = fixtures.flatPictures();
+  // The page's packed title gone, the player's plain one beside the page.
+  overrides['titlescreen.bmp.gz'] = null;
+  const game = await openGame(t, overrides);
+  await onTitle(game);
+  assert.equal(game.server.requests.get('titlescreen.bmp'), 1, 'the plain name fetched once');
+  assert.equal(game.server.requests.get('fish.bmp'), undefined, 'no plain name where a packed one is');
 });
 
 // [what, the file, its bytes (null: not there), the reason the desktop gives]

@@ -80,9 +80,16 @@ async function startServer(root, overrides = {}) {
         'Cache-Control': 'no-store' });
       response.end(body);
     };
-    if (Object.prototype.hasOwnProperty.call(overrides, name)) {
-      if (overrides[name] === null) send(404, 'not found');
-      else send(200, overrides[name]);
+    // The page fetches its pictures and sounds gzip-compressed: an override
+    // of the plain name stands for the packed one too, unless the packed
+    // name has one of its own.
+    const has = (key) => Object.prototype.hasOwnProperty.call(overrides, key);
+    const plain = name.replace(/\.gz$/, '');
+    const packed = !has(name) && plain !== name && has(plain);
+    if (packed || has(name)) {
+      const bytes = overrides[packed ? plain : name];
+      if (bytes === null) send(404, 'not found');
+      else send(200, packed ? zlib.gzipSync(bytes) : bytes);
       return;
     }
     const file = path.resolve(root, name);

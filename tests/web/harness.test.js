@@ -9,6 +9,7 @@ const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const h = require('./harness');
 const fixtures = require('./fixtures');
 
@@ -61,6 +62,9 @@ test('the server serves the folder and its overrides, and nothing outside it', a
     ['reference_gl.wasm', 200, 'application/wasm'],
     ['made.bmp', 200, 'image/bmp'],
     ['gone.bmp', 404, 'text/plain'],
+    // The page's packed names stand for the plain overrides.
+    ['made.bmp.gz', 200, 'application/octet-stream'],
+    ['gone.bmp.gz', 404, 'text/plain'],
     ['not-there.bmp', 404, 'text/plain'],
     ['..%2f..%2fpackage.json', 403, 'text/plain'],
   ];
@@ -70,6 +74,8 @@ test('the server serves the folder and its overrides, and nothing outside it', a
     assert.match(response.headers.get('content-type'), new RegExp(`^${type}`), name);
     await response.arrayBuffer();
   }
+  const packed = await fetch(server.url + 'made.bmp.gz');
+  assert.equal(zlib.gunzipSync(Buffer.from(await packed.arrayBuffer())).toString(), 'BM');
   assert.equal(server.url.startsWith('http://127.0.0.1:'), true);
 });
 
