@@ -145,9 +145,15 @@ FAULTS
     cp "$source_tree/tests/lsan.supp" "$tree/tests/"
     cat >"$scratch/leak.cpp" <<'CPP'
 #include <cstdlib>
-__attribute__((noinline)) void* GyreLeakOnPurpose() { return std::malloc(64); }
-void* volatile kept;
-int main() { kept = GyreLeakOnPurpose(); kept = nullptr; return 0; }
+// Sixteen blocks, each dropped at once: a register or a stale stack slot may
+// still point at the last one when the leak check runs, never at them all.
+__attribute__((noinline)) void GyreLeakOnPurpose() {
+    for (int i = 0; i < 16; ++i) {
+        void* volatile block = std::malloc(64);
+        (void)block;
+    }
+}
+int main() { GyreLeakOnPurpose(); return 0; }
 CPP
     g++ -g -O0 -fno-omit-frame-pointer -fsanitize=address,undefined "$scratch/leak.cpp" -o "$scratch/leak"
     source "$tree/scripts/sanitizer_env.sh"
