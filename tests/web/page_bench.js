@@ -13,6 +13,7 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const h = require('./harness');
 
 function option(name, fallback) {
@@ -110,8 +111,10 @@ async function main() {
   const bytes = pageBytes();
   verdict(bytes < kMostBytes, `the page's files: ${(bytes / 1e6).toFixed(2)} MB (want < 3)`);
 
+  // The minimal page takes the game's pictures as they are; the game's page
+  // carries them packed.
   const pictures = Object.fromEntries(kBusyPictures.map((name) =>
-    [name, fs.readFileSync(path.join(pageDir, name))]));
+    [name, zlib.gunzipSync(fs.readFileSync(path.join(pageDir, `${name}.gz`)))]));
   const game = await h.startServer(pageDir);
   const reference = await h.startServer(referenceDir, pictures);
   const overrides = {};
