@@ -101,6 +101,22 @@ CanvasBitmap* CanvasSelectBitmap(CanvasDC* dc, CanvasBitmap* bitmap) {
     return previous;
 }
 
+// The font itself is the backend's; the context only counts on it.
+CanvasFont* CanvasSelectFont(CanvasDC* dc, CanvasFont* font) {
+    if (dc == nullptr) {
+        return nullptr;
+    }
+    CanvasFont* previous = dc->font;
+    if (previous != nullptr) {
+        CanvasFontRemoveSelection(previous);
+    }
+    dc->font = font;
+    if (font != nullptr) {
+        CanvasFontAddSelection(font);
+    }
+    return previous;
+}
+
 void CanvasSetTextColor(CanvasDC* dc, std::uint32_t colorRef) {
     if (dc != nullptr) {
         dc->textColor = colorRef & 0xFFFFFFu;

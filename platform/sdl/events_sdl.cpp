@@ -7,24 +7,14 @@
 #include <atomic>
 
 #include "platform/posix/toggle_signal_posix.h"
+#include "platform/posted_messages.h"
 #include "platform/sdl/key_codes_sdl.h"
 #include "platform/sdl/window_system_sdl.h"
 #include "platform/window.h"
 
 namespace {
 
-constexpr int kPostedSlots = 32;
-
-struct PostedQueue {
-    WindowMessage posted[kPostedSlots];
-    int postedFirst;
-    int postedCount;
-    // A quit posted while the queue was full, delivered after the rest.
-    std::uint8_t quitPending;
-    WindowMessage pendingQuit;
-};
-
-PostedQueue queue;
+PostedMessages queue;
 // The SDL event type SIGUSR1 pushes; 0 until the video subsystem runs. Read
 // by the signal watcher thread.
 std::atomic<std::uint32_t> toggleEvent{0};
@@ -72,27 +62,7 @@ bool TakeQuitRequest(WindowMessage* message) {
 }
 
 bool TakePosted(WindowMessage* message, NativeWindow* window) {
-    for (int n = 0; n < queue.postedCount; ++n) {
-        const int at = (queue.postedFirst + n) % kPostedSlots;
-        if (window != nullptr && queue.posted[at].window != window) {
-            continue;
-        }
-        *message = queue.posted[at];
-        // Close the gap, keeping the order of the rest.
-        for (int m = n; m > 0; --m) {
-            queue.posted[(queue.postedFirst + m) % kPostedSlots] =
-                queue.posted[(queue.postedFirst + m - 1) % kPostedSlots];
-        }
-        queue.postedFirst = (queue.postedFirst + 1) % kPostedSlots;
-        --queue.postedCount;
-        return true;
-    }
-    if (queue.quitPending && (window == nullptr || queue.pendingQuit.window == window)) {
-        *message = queue.pendingQuit;
-        queue.quitPending = 0;
-        return true;
-    }
-    return false;
+    return queue.Take(message, window);
 }
 
 std::intptr_t SizeParam(SDL_Window* sdl) {
@@ -208,7 +178,8 @@ void StopWindowSignals() {
     // The watcher goes first: a forced end must not reach for a display
     // SDL is closing.
     StopSignalWatch();
-    queue.postedCount = 0;
+    // The posted messages go with the display; a quit kept apart stays.
+    queue.count = 0;
 }
 
 void DropPosted(NativeWindow* window) {
@@ -247,7 +218,7 @@ std::intptr_t PlatformDispatchMessage(const WindowMessage& message) {
 }
 
 void PlatformWaitMessage() {
-    if (queue.postedCount > 0 || queue.quitPending) {
+    if (queue.HasAny()) {
         return;
     }
     // Leaves the event in the queue for the next peek.
@@ -256,15 +227,5 @@ void PlatformWaitMessage() {
 
 void PlatformPostMessage(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam) {
-    if (queue.postedCount == kPostedSlots) {
-        // Anything else may go, but a lost quit would leave a loop spinning.
-        if (message == kMsgQuit) {
-            queue.pendingQuit = {window, message, wParam, lParam};
-            queue.quitPending = 1;
-        }
-        return;
-    }
-    const int at = (queue.postedFirst + queue.postedCount) % kPostedSlots;
-    queue.posted[at] = {window, message, wParam, lParam};
-    ++queue.postedCount;
+    queue.Post({window, message, wParam, lParam});
 }

@@ -55,21 +55,6 @@ CanvasFont* CanvasCreateFont(int height, int weight, const char* faceName) {
     return font;
 }
 
-CanvasFont* CanvasSelectFont(CanvasDC* dc, CanvasFont* font) {
-    if (dc == nullptr) {
-        return nullptr;
-    }
-    CanvasFont* previous = dc->font;
-    if (previous != nullptr) {
-        CanvasFontRemoveSelection(previous);
-    }
-    dc->font = font;
-    if (font != nullptr) {
-        CanvasFontAddSelection(font);
-    }
-    return previous;
-}
-
 void CanvasFontAddSelection(CanvasFont* font) {
     ++font->selections;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <emscripten.h>
 
+#include "platform/posted_messages.h"
 #include "platform/web/ticks_web.h"
 
 extern "C" {
@@ -43,8 +44,6 @@ struct NativeGlContext {
 
 namespace {
 
-constexpr int kPostedSlots = 32;
-
 struct WindowSystem {
     std::uint8_t registered;
     WindowClassRecord windowClass;
@@ -54,11 +53,7 @@ struct WindowSystem {
     NativeGlContext context;
     // The emulation's context on the canvas, made once and kept for the page.
     std::uint8_t canvasContextMade;
-    WindowMessage posted[kPostedSlots];
-    int postedFirst;
-    int postedCount;
-    std::uint8_t quitPending; // a quit posted while the queue was full
-    WindowMessage pendingQuit;
+    PostedMessages posted;
     std::uint8_t painted; // since the window was made
     // The page's animation frames at the last paint that was shown: the
     // next one waits for the browser to have shown it.
@@ -72,26 +67,7 @@ struct WindowSystem {
 WindowSystem ws;
 
 bool TakePosted(WindowMessage* message, NativeWindow* window) {
-    for (int n = 0; n < ws.postedCount; ++n) {
-        const int at = (ws.postedFirst + n) % kPostedSlots;
-        if (window != nullptr && ws.posted[at].window != window) {
-            continue;
-        }
-        *message = ws.posted[at];
-        for (int m = n; m > 0; --m) {
-            ws.posted[(ws.postedFirst + m) % kPostedSlots] =
-                ws.posted[(ws.postedFirst + m - 1) % kPostedSlots];
-        }
-        ws.postedFirst = (ws.postedFirst + 1) % kPostedSlots;
-        --ws.postedCount;
-        return true;
-    }
-    if (ws.quitPending && (window == nullptr || ws.pendingQuit.window == window)) {
-        *message = ws.pendingQuit;
-        ws.quitPending = 0;
-        return true;
-    }
-    return false;
+    return ws.posted.Take(message, window);
 }
 
 // The next key from the canvas as a key message; false when none.
@@ -144,8 +120,7 @@ void PlatformUnregisterWindowClass(const char* className, NativeModule*) {
         PlatformDestroyWindow(&ws.window);
     }
     ws.registered = 0;
-    ws.postedCount = 0;
-    ws.quitPending = 0;
+    ws.posted.Clear();
 }
 
 // The canvas is the client area; the page draws no frame around it.
@@ -337,7 +312,7 @@ std::intptr_t PlatformDispatchMessage(const WindowMessage& message) {
 }
 
 void PlatformWaitMessage() {
-    if (ws.postedCount > 0 || ws.quitPending) {
+    if (ws.posted.HasAny()) {
         return;
     }
     // Until a key comes; a second at most, so that nothing can sleep forever.
@@ -346,14 +321,5 @@ void PlatformWaitMessage() {
 
 void PlatformPostMessage(NativeWindow* window, std::uint32_t message, std::uintptr_t wParam,
                          std::intptr_t lParam) {
-    if (ws.postedCount == kPostedSlots) {
-        if (message == kMsgQuit) {
-            ws.pendingQuit = {window, message, wParam, lParam};
-            ws.quitPending = 1;
-        }
-        return;
-    }
-    const int at = (ws.postedFirst + ws.postedCount) % kPostedSlots;
-    ws.posted[at] = {window, message, wParam, lParam};
-    ++ws.postedCount;
+    ws.posted.Post({window, message, wParam, lParam});
 }
