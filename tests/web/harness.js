@@ -351,28 +351,6 @@ async function canvasPixels(page, selector = '#canvas') {
   return image;
 }
 
-// The page's screen as the browser composites it, frame by frame, each with
-// its own time stamp (seconds), until done(frames) says enough or timeoutMs
-// pass. Frames come only when the picture changes.
-async function recordScreencast(page, done, { timeoutMs = 20000, everyNthFrame = 1 } = {}) {
-  const cdp = await page.createCDPSession();
-  const frames = [];
-  cdp.on('Page.screencastFrame', (event) => {
-    frames.push({ time: event.metadata.timestamp, offsetTop: event.metadata.offsetTop,
-      png: Buffer.from(event.data, 'base64') });
-    cdp.send('Page.screencastFrameAck', { sessionId: event.sessionId }).catch(() => {});
-  });
-  await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame });
-  try {
-    await waitFor('the screencast to hold what the test needs', () => done(frames),
-      { timeoutMs, intervalMs: 100 });
-  } finally {
-    await cdp.send('Page.stopScreencast').catch(() => {});
-    await cdp.detach().catch(() => {});
-  }
-  return frames;
-}
-
 // Starts the meter's frame marks: a 2 x 2 pixel box in the page's top-left
 // corner, above everything, shows the number of the game's frame on screen.
 async function startMarking(page) {
@@ -416,6 +394,5 @@ async function recordScreencast(page, done, { timeoutMs = 20000, everyNthFrame =
 
 module.exports = {
   startMarking, recordScreencast,
-  recordScreencast,
   startServer, launchBrowser, openPage, waitFor, canvasPixels, decodePng, stopAll, findChromium,
 };
