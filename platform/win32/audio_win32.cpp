@@ -3,13 +3,7 @@
 // one prepared buffer. Playing again
 // resets that handle - cutting the old run off - and writes the buffer anew;
 // the other handles keep sounding.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api_win32.h"
 
 // After <windows.h>, whose types it uses.
 #include <mmsystem.h>

@@ -2,13 +2,7 @@
 // the system's font mapper. Our handles are GDI's; the one thing GDI does
 // differently is that a fresh DC holds stock objects rather than none, so
 // those read as null here, and selecting null puts them back.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api_win32.h"
 
 #include <cstring>
 

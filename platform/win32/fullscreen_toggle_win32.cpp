@@ -1,10 +1,7 @@
 // gyrelance-fullscreen.exe: asks a running game to switch between windowed
 // and full screen. Exit status 0 when the request was posted, 1 when no game
 // window is open.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api_win32.h"
 
 #include "platform/window.h"
 

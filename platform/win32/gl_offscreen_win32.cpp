@@ -2,10 +2,7 @@
 // of a class of its own carries the context.
 #include "platform/testing/gl_offscreen.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api_win32.h"
 
 namespace {
 

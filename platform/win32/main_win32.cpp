@@ -1,8 +1,5 @@
 // The entry point on Windows: a GUI program, so no console window opens.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api_win32.h"
 
 #include "platform/entry.h"
 

@@ -5,13 +5,7 @@
 // raster the picture shown, so a file gives the same picture here as on
 // every other backend. The OLE picture object is not used: it reads no PNG
 // on Windows, and renders its own idea of the other formats.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api_win32.h"
 
 // After <windows.h>, whose types it uses.
 #include <wincodec.h>

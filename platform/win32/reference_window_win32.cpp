@@ -2,13 +2,7 @@
 // does, on purpose with the Windows API directly and nothing of the platform
 // layer, and a BMP reader of its own, as the SDL yardstick leaves pictures
 // to SDL's own small reader.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api_win32.h"
 
 #include <GL/gl.h>
 

@@ -6,13 +6,7 @@
 // validates, made up here rather than by the system.
 #include "platform/window.h"
 
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api_win32.h"
 
 #include <cstdio>
 #include <cstdlib>
