@@ -7,7 +7,7 @@
 #include "game/game_files.h"
 #include "game/game_world.h"
 #include "game/outcalls.h"
-#include "platform/null/window_null.h"
+#include "platform/scripted/window_scripted.h"
 #include "shell/game_window.h"
 #include "shell/gl_window.h"
 #include "shell/init_game.h"

@@ -3,7 +3,7 @@
 #include "platform/gl.h"
 #include <gtest/gtest.h>
 
-#include "platform/null/window_null.h"
+#include "platform/scripted/window_scripted.h"
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
 #include "shell/window_proc.h"

@@ -1,4 +1,4 @@
-#include "platform/null/window_null.h"
+#include "platform/scripted/window_scripted.h"
 
 #include <cstdio>
 
