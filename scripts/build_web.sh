@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game for a web page with Emscripten into build/web/: index.html,
-# gyrelance.js and gyrelance.wasm, and the game's pictures and sounds, and
-# packs that folder as build/gyrelance-<version>-web.zip for any static host.
+# gyrelance.js and gyrelance.wasm, the game's pictures and sounds, README.txt
+# and LICENSE.txt, and packs that folder as build/gyrelance-<version>-web.zip
+# for any static host.
 #
 # The pictures and sounds come from a Linux build of the project's own
 # generators, which cannot run in the browser build: the page carries the
@@ -39,6 +40,9 @@ for file in "$data"/data/*.bmp "$data"/data/*.wav; do
 done
 list=$(IFS=,; echo "${names[*]}")
 sed "s/@GAME_FILES@/$list/" platform/web/index.html >"$out/index.html"
+# A download says what it is, how to serve it and under which licence.
+sed "s/@VERSION@/$version/g" scripts/web_readme.txt >"$out/README.txt"
+cp LICENSE "$out/LICENSE.txt"
 
 name=gyrelance-$version-web
 rm -f "build/$name.zip"

@@ -24,6 +24,7 @@ void web_wait_until(double until);
 void web_message_box(const char* text, const char* caption);
 unsigned web_frames_shown();
 void web_wait_frame(double until);
+int web_canvas_has_gl();
 }
 
 struct NativeSurface {
@@ -212,7 +213,9 @@ NativeGlContext* PlatformCreateGlContext(NativeSurface* surface) {
     if (!ws.canvasContextMade) {
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
-        if (SDL_SetVideoMode(640, 480, 32, SDL_OPENGL) == nullptr) {
+        // The emulation gives a screen even when the browser gives no WebGL
+        // (a GPU it blocks, WebGL turned off): then there is no context.
+        if (SDL_SetVideoMode(640, 480, 32, SDL_OPENGL) == nullptr || !web_canvas_has_gl()) {
             return nullptr;
         }
         ws.canvasContextMade = 1;

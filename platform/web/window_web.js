@@ -127,6 +127,11 @@ mergeInto(LibraryManager.library, {
     document.title = UTF8ToString(title);
   },
 
+  // Whether the canvas has the WebGL context the GL emulation draws with.
+  web_canvas_has_gl: function() {
+    return Module['ctx'] ? 1 : 0;
+  },
+
   web_focus_canvas: function() {
     if (Module['canvas']) Module['canvas'].focus();
   },

@@ -6,7 +6,10 @@
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
+const net = require('node:net');
+const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const h = require('./harness');
@@ -484,3 +487,130 @@ test('a whole game, played to game over and out, without a page error or a conso
       'the end overlay');
     assert.deepEqual(game.problems, []);
   });
+
+// Every text the page's status line has shown, in order, from before the
+// page's own scripts run.
+function recordStatus() {
+  window.__gyreStatus = [];
+  new MutationObserver(() => {
+    const line = document.getElementById('status');
+    const log = window.__gyreStatus;
+    if (line && log[log.length - 1] !== line.textContent) log.push(line.textContent);
+  }).observe(document, { subtree: true, childList: true, characterData: true });
+}
+
+test('loading shows its progress on the status line, which is empty once the title is up',
+  async (t) => {
+    const server = await h.startServer(pageDir, fixtures.flatPictures());
+    const game = await h.openPage(browser, null);
+    t.after(async () => {
+      await game.page.close().catch(() => {});
+      await server.stop();
+    });
+    await game.page.evaluateOnNewDocument(recordStatus);
+    await game.page.goto(server.url, { waitUntil: 'load' });
+    await onTitle(game);
+    const shown = await game.page.evaluate(() => window.__gyreStatus);
+    const files = fs.readdirSync(pageDir).filter((name) => name.endsWith('.gz')).length;
+    const counts = shown.map((text) => /^Loading the pictures and sounds: (\d+) of (\d+)$/.exec(text))
+      .filter((match) => match);
+    assert.ok(shown.includes('Loading the game\'s program…'), JSON.stringify(shown));
+    assert.ok(counts.length >= 2, `the count of files loaded: ${JSON.stringify(shown)}`);
+    assert.ok(counts.every((match) => Number(match[2]) === files), JSON.stringify(shown));
+    assert.equal(Number(counts[counts.length - 1][1]), files);
+    assert.equal(await game.page.$eval('#status', (line) => line.textContent), '');
+    assert.deepEqual(game.problems, []);
+  });
+
+// [what, how the page is opened, what the status line must say]
+const kPagesThatCannotStart = [
+  ['opened from a file', (url) => url.file,
+    /must be served, not opened as a file: run \.\/play\.sh --web .*any static web server/],
+  ['served without its program', (url) => url.served,
+    /^The game could not start: its program, gyrelance\.wasm, did not load/],
+];
+
+for (const [what, address, says] of kPagesThatCannotStart) {
+  test(`a page ${what} says why it cannot start`, async (t) => {
+    const server = await h.startServer(pageDir, { ...fixtures.flatPictures(), 'gyrelance.wasm': null });
+    const game = await h.openPage(browser, null);
+    t.after(async () => {
+      await game.page.close().catch(() => {});
+      await server.stop();
+    });
+    await game.page.goto(address({ served: server.url,
+      file: `file://${path.join(pageDir, 'index.html')}` }), { waitUntil: 'load' });
+    await h.waitFor('the status line to say why', async () => {
+      const text = await visibleText(game.page, '#status');
+      return text && says.test(text);
+    }, { timeoutMs: 30000 }).catch(async (error) => {
+      throw new Error(`${error.message}; the line reads ` +
+        `${JSON.stringify(await visibleText(game.page, '#status'))}`);
+    });
+  });
+}
+
+test('without WebGL the page gives the overlay with the desktop\'s words, and no page error',
+  async (t) => {
+    const { browser: noGl, stop } = await h.launchBrowser({ webgl: false });
+    t.after(stop);
+    const server = await h.startServer(pageDir, fixtures.flatPictures());
+    t.after(() => server.stop());
+    const game = await h.openPage(noGl, server.url);
+    await h.waitFor('the message box overlay', async () =>
+      (await visibleText(game.page, '#overlay')) !== null, { timeoutMs: 60000 });
+    assert.equal(await visibleText(game.page, '#overlay-caption'), 'Error');
+    assert.equal(await visibleText(game.page, '#overlay-text'), 'Error Creating OpenGL Window');
+    await game.page.click('#overlay-ok');
+    await h.waitFor('the end overlay', async () => (await visibleText(game.page, '#ended')) !== null);
+    assert.deepEqual(game.problems, []);
+  });
+
+// A port nobody listens on just now.
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+test('the web zip holds the whole page with README.txt and LICENSE.txt, and the page plays ' +
+  'served the way its README says', async (t) => {
+  const folder = path.dirname(pageDir);
+  const zips = fs.readdirSync(folder).filter((name) => /^gyrelance-[0-9.]+-web\.zip$/.test(name));
+  assert.equal(zips.length, 1, `one web zip beside the page: ${JSON.stringify(zips)}`);
+  const unpacked = fs.mkdtempSync(path.join(os.tmpdir(), 'gyre-web-zip-'));
+  t.after(() => fs.rmSync(unpacked, { recursive: true, force: true }));
+  execFileSync('python3', ['-m', 'zipfile', '-e', path.join(folder, zips[0]), unpacked]);
+  const names = fs.readdirSync(unpacked);
+  for (const name of [...fs.readdirSync(pageDir), 'README.txt', 'LICENSE.txt']) {
+    assert.ok(names.includes(name), `the zip has ${name}`);
+  }
+  assert.equal(fs.readFileSync(path.join(unpacked, 'LICENSE.txt'), 'utf8'),
+    fs.readFileSync(path.join(__dirname, '../../LICENSE'), 'utf8'));
+  const readme = fs.readFileSync(path.join(unpacked, 'README.txt'), 'utf8');
+  assert.doesNotMatch(readme, /@[A-Z_]+@/, 'every placeholder filled in');
+
+  // The README's own command, on a port that is free, in the unpacked folder.
+  const command = /^ +(python3 -m http\.server .*)$/m.exec(readme);
+  assert.ok(command, 'a command that serves the folder');
+  const [program, ...args] = command[1].trim().split(/ +/);
+  const port = await freePort();
+  const server = spawn(program, args.map((arg) => (arg === '8000' ? String(port) : arg)),
+    { cwd: unpacked, stdio: 'ignore' });
+  t.after(() => server.kill('SIGKILL'));
+  const url = (/(http:\/\/127\.0\.0\.1:)8000\//.exec(readme) || [])[1];
+  assert.ok(url, 'the address to open');
+  const game = await h.openPage(browser, null);
+  t.after(() => game.page.close().catch(() => {}));
+  await h.waitFor('the README\'s server to serve the page', () =>
+    game.page.goto(`${url}${port}/`, { waitUntil: 'load' }).then((r) => r.ok(), () => false));
+  await h.waitFor('the first frame', () => framesDrawn(game.page), { timeoutMs: 60000 });
+  await h.waitFor('the status line to clear', async () =>
+    (await game.page.$eval('#status', (line) => line.textContent)) === '', { timeoutMs: 60000 });
+  assert.deepEqual(game.problems, []);
+});

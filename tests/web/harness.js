@@ -142,13 +142,15 @@ function findChromium() {
 
 // Headless Chromium drawing WebGL on SwiftShader; sound may start without a
 // gesture. The sandbox needs an unprivileged user, so it is left out only
-// when the tests run as root.
-async function launchBrowser() {
+// when the tests run as root. { webgl: false } gives a browser without
+// WebGL, as a GPU it blocks leaves it.
+async function launchBrowser({ webgl = true } = {}) {
   hookExit();
   const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
     '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
     '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'];
+  if (!webgl) args.push('--disable-webgl');
   if (typeof process.getuid === 'function' && process.getuid() === 0) args.push('--no-sandbox');
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'gyre-chromium-'));
   const browser = await puppeteer.launch({
