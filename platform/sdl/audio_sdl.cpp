@@ -13,10 +13,10 @@
 #include "platform/checks/outside_file.h"
 #include "platform/checks/sound_checks.h"
 #include "platform/posix/process_posix.h"
+#include "platform/stream_slots.h"
 
 namespace {
 
-constexpr int kStreamSlots = 8;
 constexpr int kDeviceChannels = 2;
 // About 23 ms at 44100 Hz: short enough that a shot is heard with its frame.
 constexpr int kDeviceBufferFrames = 1024;
@@ -32,8 +32,8 @@ struct AudioState {
     SDL_AudioDeviceID device;
     int frequency;
     std::uint8_t deviceOpen;
-    std::uint8_t streamUsed[kStreamSlots];
-    Channel channels[kStreamSlots]; // read by the audio thread under the device lock
+    StreamSlots streams;
+    Channel channels[StreamSlots::kSlots]; // read by the audio thread under the device lock
 };
 
 AudioState audio;
@@ -72,15 +72,6 @@ void MixChannels(void*, Uint8* stream, int length) {
                                                    : right < -32768 ? -32768
                                                                     : right);
     }
-}
-
-// Handle = slot + 1, so that 0 stays the handle of no stream.
-int SlotOfHandle(std::uint32_t stream) {
-    if (stream == 0 || stream > static_cast<std::uint32_t>(kStreamSlots)) {
-        return -1;
-    }
-    const int slot = static_cast<int>(stream - 1);
-    return audio.streamUsed[slot] ? slot : -1;
 }
 
 // The checked samples in the device's format, or false for anything the
@@ -173,11 +164,8 @@ std::uint32_t AudioOpenStream(const char* fileName) {
     if (!audio.deviceOpen || fileName == nullptr) {
         return 0;
     }
-    int slot = 0;
-    while (slot < kStreamSlots && audio.streamUsed[slot]) {
-        ++slot;
-    }
-    if (slot == kStreamSlots) {
+    const int slot = audio.streams.FreeSlot();
+    if (slot < 0) {
         return 0;
     }
     Channel channel{};
@@ -187,12 +175,11 @@ std::uint32_t AudioOpenStream(const char* fileName) {
     SDL_LockAudioDevice(audio.device);
     audio.channels[slot] = channel;
     SDL_UnlockAudioDevice(audio.device);
-    audio.streamUsed[slot] = 1;
-    return static_cast<std::uint32_t>(slot + 1);
+    return audio.streams.Take(slot);
 }
 
 void AudioPlayFromStart(std::uint32_t stream) {
-    const int slot = SlotOfHandle(stream);
+    const int slot = audio.streams.SlotOf(stream);
     if (slot < 0) {
         return;
     }
@@ -203,7 +190,7 @@ void AudioPlayFromStart(std::uint32_t stream) {
 }
 
 void AudioCloseStream(std::uint32_t stream) {
-    const int slot = SlotOfHandle(stream);
+    const int slot = audio.streams.SlotOf(stream);
     if (slot < 0) {
         return;
     }
@@ -213,15 +200,15 @@ void AudioCloseStream(std::uint32_t stream) {
     audio.channels[slot] = Channel{};
     SDL_UnlockAudioDevice(audio.device);
     SDL_free(samples);
-    audio.streamUsed[slot] = 0;
+    audio.streams.Release(slot);
 }
 
 void AudioCloseDevice() {
     if (!audio.deviceOpen) {
         return;
     }
-    for (int slot = 0; slot < kStreamSlots; ++slot) {
-        AudioCloseStream(static_cast<std::uint32_t>(slot + 1));
+    for (int slot = 0; slot < StreamSlots::kSlots; ++slot) {
+        AudioCloseStream(StreamSlots::HandleOf(slot));
     }
     SDL_CloseAudioDevice(audio.device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -5,6 +5,7 @@
 
 #include "platform/checks/outside_file.h"
 #include "platform/checks/sound_checks.h"
+#include "platform/stream_slots.h"
 
 extern "C" {
 int web_audio_open();
@@ -16,23 +17,12 @@ void web_audio_unload(std::uint32_t stream);
 
 namespace {
 
-constexpr int kStreamSlots = 16;
-
 struct AudioState {
     std::uint8_t deviceOpen;
-    std::uint8_t streamUsed[kStreamSlots];
+    StreamSlots streams;
 };
 
 AudioState audio;
-
-// Handle = slot + 1, so that 0 stays the handle of no stream.
-int SlotOfHandle(std::uint32_t stream) {
-    if (stream == 0 || stream > static_cast<std::uint32_t>(kStreamSlots)) {
-        return -1;
-    }
-    const int slot = static_cast<int>(stream - 1);
-    return audio.streamUsed[slot] ? slot : -1;
-}
 
 } // namespace
 
@@ -47,11 +37,8 @@ std::uint32_t AudioOpenStream(const char* fileName) {
     if (!audio.deviceOpen || fileName == nullptr) {
         return 0;
     }
-    int slot = 0;
-    while (slot < kStreamSlots && audio.streamUsed[slot]) {
-        ++slot;
-    }
-    if (slot == kStreamSlots) {
+    const int slot = audio.streams.FreeSlot();
+    if (slot < 0) {
         return 0;
     }
     FileBytes file{nullptr, 0};
@@ -59,7 +46,7 @@ std::uint32_t AudioOpenStream(const char* fileName) {
         return 0;
     }
     WavLayout layout{};
-    const auto stream = static_cast<std::uint32_t>(slot + 1);
+    const std::uint32_t stream = StreamSlots::HandleOf(slot);
     const bool loaded =
         CheckWavBytes(file.data, file.size, kSoundLimits, &layout) == SoundFailure::None &&
         web_audio_load(stream, file.data + layout.dataOffset, layout.dataBytes, layout.channels,
@@ -68,30 +55,29 @@ std::uint32_t AudioOpenStream(const char* fileName) {
     if (!loaded) {
         return 0;
     }
-    audio.streamUsed[slot] = 1;
-    return stream;
+    return audio.streams.Take(slot);
 }
 
 void AudioPlayFromStart(std::uint32_t stream) {
-    if (SlotOfHandle(stream) >= 0) {
+    if (audio.streams.SlotOf(stream) >= 0) {
         web_audio_play(stream);
     }
 }
 
 void AudioCloseStream(std::uint32_t stream) {
-    const int slot = SlotOfHandle(stream);
+    const int slot = audio.streams.SlotOf(stream);
     if (slot < 0) {
         return;
     }
     web_audio_unload(stream);
-    audio.streamUsed[slot] = 0;
+    audio.streams.Release(slot);
 }
 
 // The page keeps its audio context, which a browser lets run only after the
 // player's first gesture; the streams go.
 void AudioCloseDevice() {
-    for (int slot = 0; slot < kStreamSlots; ++slot) {
-        AudioCloseStream(static_cast<std::uint32_t>(slot + 1));
+    for (int slot = 0; slot < StreamSlots::kSlots; ++slot) {
+        AudioCloseStream(StreamSlots::HandleOf(slot));
     }
     audio.deviceOpen = 0;
 }

@@ -15,10 +15,9 @@
 #include "platform/audio.h"
 #include "platform/checks/outside_file.h"
 #include "platform/checks/sound_checks.h"
+#include "platform/stream_slots.h"
 
 namespace {
-
-constexpr int kStreamSlots = 8;
 
 struct Stream {
     HWAVEOUT handle;
@@ -28,8 +27,8 @@ struct Stream {
 
 struct AudioState {
     std::uint8_t deviceOpen;
-    std::uint8_t streamUsed[kStreamSlots];
-    Stream streams[kStreamSlots];
+    StreamSlots slots;
+    Stream streams[StreamSlots::kSlots];
 };
 
 AudioState audio;
@@ -61,15 +60,6 @@ bool ReadPcmWav(const char* fileName, WAVEFORMATEX* format, char** samples, std:
     return ok;
 }
 
-// Handle = slot + 1, so that 0 stays the handle of no stream.
-int SlotOfHandle(std::uint32_t stream) {
-    if (stream == 0 || stream > static_cast<std::uint32_t>(kStreamSlots)) {
-        return -1;
-    }
-    const int slot = static_cast<int>(stream - 1);
-    return audio.streamUsed[slot] ? slot : -1;
-}
-
 } // namespace
 
 bool AudioOpenDevice(int frequency) {
@@ -97,11 +87,8 @@ std::uint32_t AudioOpenStream(const char* fileName) {
     if (!audio.deviceOpen || fileName == nullptr) {
         return 0;
     }
-    int slot = 0;
-    while (slot < kStreamSlots && audio.streamUsed[slot]) {
-        ++slot;
-    }
-    if (slot == kStreamSlots) {
+    const int slot = audio.slots.FreeSlot();
+    if (slot < 0) {
         return 0;
     }
     WAVEFORMATEX format{};
@@ -127,12 +114,11 @@ std::uint32_t AudioOpenStream(const char* fileName) {
         stream = Stream{};
         return 0;
     }
-    audio.streamUsed[slot] = 1;
-    return static_cast<std::uint32_t>(slot + 1);
+    return audio.slots.Take(slot);
 }
 
 void AudioPlayFromStart(std::uint32_t stream) {
-    const int slot = SlotOfHandle(stream);
+    const int slot = audio.slots.SlotOf(stream);
     if (slot < 0) {
         return;
     }
@@ -143,7 +129,7 @@ void AudioPlayFromStart(std::uint32_t stream) {
 }
 
 void AudioCloseStream(std::uint32_t stream) {
-    const int slot = SlotOfHandle(stream);
+    const int slot = audio.slots.SlotOf(stream);
     if (slot < 0) {
         return;
     }
@@ -153,15 +139,15 @@ void AudioCloseStream(std::uint32_t stream) {
     waveOutClose(s.handle);
     std::free(s.samples);
     s = Stream{};
-    audio.streamUsed[slot] = 0;
+    audio.slots.Release(slot);
 }
 
 void AudioCloseDevice() {
     if (!audio.deviceOpen) {
         return;
     }
-    for (int slot = 0; slot < kStreamSlots; ++slot) {
-        AudioCloseStream(static_cast<std::uint32_t>(slot + 1));
+    for (int slot = 0; slot < StreamSlots::kSlots; ++slot) {
+        AudioCloseStream(StreamSlots::HandleOf(slot));
     }
     audio.deviceOpen = 0;
 }
