@@ -1,8 +1,8 @@
 // The files the game reads from its current directory, by fixed names, with
 // the sizes its own art is drawn at. Start-up, the art generator, the tests
 // and the benchmarks all take them from here; the names themselves stand in
-// game/picture_files.txt and game/sound_files.txt, one quoted name a line,
-// which the build reads too.
+// game/picture_files.txt and game/sound_files.txt, one name a line, which
+// the build reads and writes out quoted (cmake/GameFiles.cmake).
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ struct PictureFile {
 
 // By PictureId.
 constexpr const char* kPictureFileNames[] = {
-#include "game/picture_files.txt"
+#include "game/picture_files.inc"
 };
 static_assert(sizeof kPictureFileNames / sizeof kPictureFileNames[0] == PictureCount,
               "one name a picture");
@@ -65,6 +65,6 @@ constexpr PictureFile kPictureFiles[PictureCount] = {
 
 // By SoundId.
 constexpr const char* kSoundFiles[] = {
-#include "game/sound_files.txt"
+#include "game/sound_files.inc"
 };
 static_assert(sizeof kSoundFiles / sizeof kSoundFiles[0] == SoundCount, "one name a sound");

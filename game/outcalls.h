@@ -15,7 +15,7 @@ enum SoundId : std::int32_t {
     HitSound = 2,
     LoseLifeSound = 3,
     ShootSound = 4,
-    SoundCount = 5,
+    SoundCount,
 };
 
 struct GameOutcalls {

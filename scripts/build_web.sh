@@ -15,8 +15,6 @@ data=$root/build/web-data
 out=$root/build/web
 
 scripts/deps.sh web
-version=$(sed -n 's/^project(Gyrelance VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[[ -n "$version" ]] || { echo "no version in CMakeLists.txt's project()" >&2; exit 1; }
 
 # Debian's emcc runs its JavaScript tools with node, which must find
 # Debian's acorn.
@@ -24,6 +22,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 cmake -S . -B "$web" -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
   -DGYRE_PLATFORM=web -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
 cmake --build "$web" -j"$(nproc)" --target gyrelance
+version=$(<"$web/version.txt")
 cmake -S . -B "$data" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
 cmake --build "$data" -j"$(nproc)" --target game_data
 

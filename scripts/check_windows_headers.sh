@@ -11,6 +11,10 @@ list_sources files 'game/*.cpp' 'graphics/*.cpp' 'sound/*.cpp' 'shell/*.cpp'
 # The warnings of every build of ours.
 mapfile -t warnings < <(grep '^-' cmake/warning_flags.txt)
 [[ ${#warnings[@]} -gt 0 ]] || { echo "no warning flags in cmake/warning_flags.txt" >&2; exit 1; }
-flags=(-std=c++17 -fsyntax-only -Werror "${warnings[@]}" -I.)
+# The lists of the game's files as C++ includes them, which a build writes.
+generated=$(mktemp -d)
+trap 'rm -rf "$generated"' EXIT
+cmake -DGYRE_GENERATED_DIR="$generated" -P cmake/GameFiles.cmake
+flags=(-std=c++17 -fsyntax-only -Werror "${warnings[@]}" -I. -I"$generated")
 printf '%s\0' "${files[@]}" | xargs -0 -P"$(nproc)" -I{} "$cxx" "${flags[@]}" {}
 echo "windows headers: ${#files[@]} files ($sources_from) compile beside them"

@@ -15,8 +15,7 @@ host=$(realpath "$2")
 mkdir -p "$3"
 out=$(realpath "$3")
 cd "$(dirname "$0")/.."
-version=$(sed -n 's/^project(Gyrelance VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-[[ -n "$version" ]] || { echo "no version in CMakeLists.txt's project()" >&2; exit 1; }
+version=$(<"$cross/version.txt")
 
 name=gyrelance-$version-windows-x64
 stage=$(mktemp -d)

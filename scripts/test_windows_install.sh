@@ -14,7 +14,7 @@ root=$PWD
 cross=$1
 host=$2
 template=$WINEPREFIX
-version=$(sed -n 's/^project(Gyrelance VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(<"$cross/version.txt")
 started=$(date +%s%N)
 
 work=$(mktemp -d)
@@ -45,10 +45,9 @@ unzip -q "$zip" -d "$work/zip"
 shipped=$work/zip/gyrelance-$version-windows-x64
 
 # The zip: the programs, every picture and sound the game reads, the licence.
-game_files=$(sed 's/^"\(.*\)",$/\1/' game/picture_files.txt game/sound_files.txt)
-[[ $(wc -w <<<"$game_files") -eq 16 ]] ||
-  fail "game/picture_files.txt and sound_files.txt name not 11 pictures and 5 sounds"
-for file in gyrelance.exe gyrelance-fullscreen.exe README.txt $game_files; do
+mapfile -t game_files < <(cat game/picture_files.txt game/sound_files.txt)
+[[ ${#game_files[@]} -gt 0 ]] || fail "game/picture_files.txt and sound_files.txt name no files"
+for file in gyrelance.exe gyrelance-fullscreen.exe README.txt "${game_files[@]}"; do
   [[ -f "$shipped/$file" ]] || fail "the zip has no $file"
 done
 if ! diff <(tr -d '\r' <"$shipped/LICENSE.txt") LICENSE >/dev/null; then

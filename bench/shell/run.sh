@@ -22,17 +22,12 @@ trap 'stop_private_xvfb; rm -rf "$work"' EXIT
 start_private_xvfb "$work/display"
 export SDL_AUDIODRIVER=dummy
 
-# The game's own pictures and sounds; a picture the build did not make yet is
-# stood in for by a flat one of the right name.
+# The game's own pictures and sounds, as the build made them.
 data=$work/data
 mkdir -p "$data"
-cp "$build"/data/* "$data"/ 2>/dev/null || true
-for p in fish:64x32 bullet:64x32 enemy_bullet:64x32 enemy_cancer:128x64 \
-  enemy_cancerbullet:32x32 enemy_jellyfish:64x128 enemy_kraken:128x128 \
-  enemy_seastar:64x64 titlescreen:512x512 gameover:512x512 gamecompleted:512x512; do
-  name=${p%%:*}
-  [[ -f "$data/$name.bmp" ]] || convert -size "${p##*:}" xc:'rgb(200,60,60)' "BMP3:$data/$name.bmp"
-done
+while read -r name; do
+  cp "$build/data/$name" "$data/" || { echo "the build made no $name" >&2; exit 1; }
+done < <(cat "$root/game/picture_files.txt" "$root/game/sound_files.txt")
 cd "$data"
 
 # Runs one program with its output in $work/out; fails the run, saying why,

@@ -10,10 +10,13 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$root/build/web-reference}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 mkdir -p "$out"
+# The lists of the game's files as C++ includes them, which a build writes.
+cmake -DGYRE_GENERATED_DIR="$out/generated" -P "$root/cmake/GameFiles.cmake"
 # Optimised, and nothing but the least such a page needs: the GL 1.1
 # emulation, a file system for the pictures, and the runtime calls the
 # page's script makes before main.
-em++ -std=c++17 -O2 -Wall -Wextra -Werror -I"$root" "$root/bench/web/reference_page.cpp" \
+em++ -std=c++17 -O2 -Wall -Wextra -Werror -I"$root" -I"$out/generated" \
+  "$root/bench/web/reference_page.cpp" \
   "$root/platform/web/reference_window_web.cpp" "$root/platform/testing/reference_texture.cpp" \
   -o "$out/reference_gl.js" \
   -sLEGACY_GL_EMULATION=1 -sFORCE_FILESYSTEM=1 \

@@ -16,7 +16,9 @@ const h = require('./harness');
 const fixtures = require('./fixtures');
 
 const pageDir = path.resolve(process.env.GYRE_WEB_PAGE || path.join(__dirname, '../../build/web'));
-const kCaption = 'Tarnwick 2: Gyrelance - A Game by Quorry (Pettigrand)';
+// The caption as the shell's C++ includes it: one quoted string.
+const kCaption = JSON.parse(
+  fs.readFileSync(path.join(__dirname, '../../shell/window_title.txt'), 'utf8'));
 const kLabelYellow = (p) => p[0] > 150 && p[1] > 150 && p[2] < 120;
 const kRingBlue = [0, 0, 255];
 
