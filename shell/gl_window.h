@@ -8,7 +8,7 @@
 
 struct WindowClassInfo {
     NativeModule* hInstance;
-    const char* className; // "OpenGL"
+    const char* className; // kWindowClassName (shell/game_window.h) for the game
 };
 
 // Used again for every cycle of the window loop; each handle is null while

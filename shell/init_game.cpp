@@ -121,16 +121,17 @@ bool EnterTitleScreen(const StartUp& startUp) {
 bool gameReady = false;
 bool firstFramePending = false;
 
-const StartUpStage kStartUpStages[kStartUpStageCount] = {
+const StartUpStage kStartUpStages[] = {
     {"gl_state", PrepareStart},         {"pictures", LoadPictures},
     {"texture_upload", UploadTextures}, {"audio_later", OpenSoundsLater},
     {"title_screen", EnterTitleScreen},
 };
+const int kStartUpStageCount = sizeof kStartUpStages / sizeof kStartUpStages[0];
 
 bool InitGame(KeyTable* keys, std::uint32_t seed) {
     const StartUp startUp{keys, seed};
-    for (const StartUpStage& stage : kStartUpStages) {
-        if (!stage.run(startUp)) {
+    for (int i = 0; i < kStartUpStageCount; ++i) {
+        if (!kStartUpStages[i].run(startUp)) {
             return false;
         }
     }

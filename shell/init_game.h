@@ -35,8 +35,8 @@ struct StartUpStage {
     const char* name;
     bool (*run)(const StartUp& startUp);
 };
-constexpr int kStartUpStageCount = 5;
-extern const StartUpStage kStartUpStages[kStartUpStageCount];
+extern const StartUpStage kStartUpStages[];
+extern const int kStartUpStageCount;
 
 // Every stage in order; false at the first picture (or the blank label
 // surface) that cannot be made.

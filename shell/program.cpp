@@ -16,6 +16,11 @@ void ConnectSubsystems() {
     gameOutcalls.quit = QuitProgram;
 }
 
+bool OpenProgram(GameWindowRecords* records) {
+    ConnectSubsystems();
+    return PrepareGameWindow(nullptr, records) && BeginCycle(&records->window) == CycleStart::Ready;
+}
+
 int ProgramMain(NativeModule* instance) {
     ConnectSubsystems();
     const int exitCode = RunWindowLoop(instance);

@@ -25,9 +25,7 @@ void PumpMessages(GlWindow* window) {
 }
 
 // The loop's own records, alive for the whole run.
-WindowClassInfo windowClass;
-GlWindow glWindow;
-KeyTable keyTable;
+GameWindowRecords game;
 
 } // namespace
 
@@ -40,21 +38,17 @@ CycleStart BeginCycle(GlWindow* window) {
 }
 
 int RunWindowLoop(NativeModule* hInstance) {
-    windowClass = WindowClassInfo{hInstance, "OpenGL"};
-    keyTable = KeyTable{};
-    glWindow = DefaultGameWindow(&keyTable, &windowClass);
-
-    if (!RegisterWindowClass(&windowClass)) {
+    if (!PrepareGameWindow(hInstance, &game)) {
         ShowErrorMessage("Error Registering Window Class!");
         return -1;
     }
 
     int exitCode = 0;
     isProgramLooping = true;
-    createFullScreen = glWindow.isFullScreen != 0;
+    createFullScreen = game.window.isFullScreen != 0;
     while (isProgramLooping) {
-        glWindow.isFullScreen = createFullScreen ? 1 : 0;
-        const CycleStart start = BeginCycle(&glWindow);
+        game.window.isFullScreen = createFullScreen ? 1 : 0;
+        const CycleStart start = BeginCycle(&game.window);
         if (start == CycleStart::NoWindow) {
             // Told on stderr too, where it stays when no box can be shown,
             // and no success: the player never saw the game.
@@ -70,11 +64,11 @@ int RunWindowLoop(NativeModule* hInstance) {
             exitCode = kExitStartFailed;
             isProgramLooping = false;
         } else {
-            PumpMessages(&glWindow);
+            PumpMessages(&game.window);
         }
-        DestroyGlWindow(&glWindow);
+        DestroyGlWindow(&game.window);
     }
 
-    PlatformUnregisterWindowClass(windowClass.className, windowClass.hInstance);
+    PlatformUnregisterWindowClass(game.windowClass.className, game.windowClass.hInstance);
     return exitCode;
 }

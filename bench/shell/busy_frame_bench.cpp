@@ -25,14 +25,10 @@
 
 namespace {
 
-WindowClassInfo windowClass{nullptr, "OpenGL"};
-KeyTable keys;
-GlWindow window;
+GameWindowRecords game;
 
 bool OpenGame() {
-    ConnectSubsystems();
-    window = DefaultGameWindow(&keys, &windowClass);
-    if (!RegisterWindowClass(&windowClass) || BeginCycle(&window) != CycleStart::Ready) {
+    if (!OpenProgram(&game)) {
         return false;
     }
     isProgramLooping = true;
@@ -91,8 +87,8 @@ bool FrameWasBusy() {
 }
 
 void CloseGame() {
-    DestroyGlWindow(&window);
-    PlatformUnregisterWindowClass(windowClass.className, windowClass.hInstance);
+    DestroyGlWindow(&game.window);
+    PlatformUnregisterWindowClass(game.windowClass.className, game.windowClass.hInstance);
     CloseSoundEffects();
 }
 
@@ -100,7 +96,7 @@ long shortFrames = 0;
 
 bool Frame() {
     PlaceBusySlots();
-    PumpToFrame(window.hWnd, false);
+    PumpToFrame(game.window.hWnd, false);
     shortFrames += FrameWasBusy() ? 0 : 1;
     return true;
 }

@@ -15,24 +15,20 @@
 
 namespace {
 
-WindowClassInfo windowClass{nullptr, "OpenGL"};
-KeyTable keys;
-GlWindow window;
+GameWindowRecords game;
 
 } // namespace
 
 int main(int argc, char** argv) {
     const char* launchNanos = argc == 2 ? argv[1] : "0";
-    ConnectSubsystems();
-    window = DefaultGameWindow(&keys, &windowClass);
-    if (!RegisterWindowClass(&windowClass) || BeginCycle(&window) != CycleStart::Ready) {
+    if (!OpenProgram(&game)) {
         return 2;
     }
-    PumpToFrame(window.hWnd, true);
+    PumpToFrame(game.window.hWnd, true);
     // The Unix clock on both systems; bench/shell/run_windows.sh checks it
     // agrees with the shell's under Wine.
     std::printf("first_frame_ms %.1f\n", MillisecondsSinceLaunch(launchNanos));
     std::fflush(stdout);
-    DestroyGlWindow(&window);
+    DestroyGlWindow(&game.window);
     return 0;
 }

@@ -19,9 +19,7 @@
 
 namespace {
 
-WindowClassInfo windowClass{nullptr, "OpenGL"};
-KeyTable keys;
-GlWindow window;
+GameWindowRecords game;
 
 double NowMs() {
     timespec now{};
@@ -42,30 +40,29 @@ int main(int argc, char** argv) {
     last = argc == 2 ? std::strtod(argv[1], nullptr) / 1e6 : NowMs();
     Stage("exec_and_loader");
     ConnectSubsystems();
-    window = DefaultGameWindow(&keys, &windowClass);
-    if (!RegisterWindowClass(&windowClass)) {
+    if (!PrepareGameWindow(nullptr, &game)) {
         return 2;
     }
     Stage("video_init");
-    if (!CreateGlWindow(&window)) {
+    if (!CreateGlWindow(&game.window)) {
         return 2;
     }
     Stage("window_and_gl");
     PinLoadedLibraries(0); // once more: what a pass over every loaded library costs
     Stage("pin_pass");
-    const StartUp startUp{&keys, PlatformTickCount()};
-    for (const StartUpStage& stage : kStartUpStages) {
-        if (!stage.run(startUp)) {
+    const StartUp startUp{&game.keys, PlatformTickCount()};
+    for (int i = 0; i < kStartUpStageCount; ++i) {
+        if (!kStartUpStages[i].run(startUp)) {
             return 2;
         }
-        Stage(stage.name);
+        Stage(kStartUpStages[i].name);
     }
-    PumpToFrame(window.hWnd, true);
+    PumpToFrame(game.window.hWnd, true);
     Stage("first_frame");
     // Start-up opens the sounds once the first frame is on screen.
     OpenDueSoundEffects();
     Stage("audio_after_first_frame");
     std::fflush(stdout);
-    DestroyGlWindow(&window);
+    DestroyGlWindow(&game.window);
     return 0;
 }

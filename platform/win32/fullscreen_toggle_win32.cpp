@@ -5,9 +5,10 @@
 
 #include "platform/window.h"
 
-// GYRE_WINDOW_TITLE comes from the build, read out of the shell's caption.
+// GYRE_WINDOW_CLASS and GYRE_WINDOW_TITLE come from the build, read out of
+// the shell's own files.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    HWND game = FindWindowA("OpenGL", GYRE_WINDOW_TITLE);
+    HWND game = FindWindowA(GYRE_WINDOW_CLASS, GYRE_WINDOW_TITLE);
     if (game == nullptr) {
         return 1;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/scripted/window_scripted.h"
+#include "shell/game_window.h"
 #include "shell/gl_window.h"
 #include "shell/init_game.h"
 #include "shell/window_proc.h"
@@ -15,11 +16,11 @@ class WindowProcTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetScriptedWindowLayer();
-        WindowClassInfo info{nullptr, "OpenGL"};
+        WindowClassInfo info{nullptr, kWindowClassName};
         ASSERT_TRUE(RegisterWindowClass(&info));
         window.keys = &keys;
-        hWnd = PlatformCreateWindow(0, "OpenGL", "t", kStyleOverlappedWindow, 0, 0, 640, 480,
-                                    nullptr, &window);
+        hWnd = PlatformCreateWindow(0, kWindowClassName, "t", kStyleOverlappedWindow, 0, 0, 640,
+                                    480, nullptr, &window);
         ASSERT_NE(hWnd, nullptr);
         window.hWnd = hWnd;
         isProgramLooping = true;

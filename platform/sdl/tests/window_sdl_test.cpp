@@ -17,9 +17,9 @@ std::intptr_t Quiet(NativeWindow* window, std::uint32_t message, std::uintptr_t 
 class WindowSdl : public ::testing::Test {
   protected:
     void SetUp() override {
-        const WindowClassRecord record{nullptr, "OpenGL", Quiet};
+        const WindowClassRecord record{nullptr, "GyreSdlTest", Quiet};
         ASSERT_TRUE(PlatformRegisterWindowClass(record)) << "needs a display";
-        window = PlatformCreateWindow(0, "OpenGL", "window test", kStylePopup, 0, 0, 64, 64,
+        window = PlatformCreateWindow(0, "GyreSdlTest", "window test", kStylePopup, 0, 0, 64, 64,
                                       nullptr, nullptr);
         ASSERT_NE(window, nullptr);
         surface = PlatformGetSurface(window);
@@ -35,7 +35,7 @@ class WindowSdl : public ::testing::Test {
         PlatformDeleteGlContext(context);
         PlatformReleaseSurface(window, surface);
         PlatformDestroyWindow(window);
-        PlatformUnregisterWindowClass("OpenGL", nullptr);
+        PlatformUnregisterWindowClass("GyreSdlTest", nullptr);
     }
 
     NativeWindow* window = nullptr;
