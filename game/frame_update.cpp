@@ -58,8 +58,8 @@ void RunGameOverScreen() {
     gameWorld.state = TitleScreen;
 }
 
-// Space released starts a game with five lives; F9 held one with 300, unless
-// Space is released in the same frame.
+// Space released starts a game with kStartLives lives; F9 held one with
+// kF9Lives, unless Space is released in the same frame.
 void RunTitleScreen(std::uint32_t now) {
     const bool spaceHeld = KeyHeld(kKeySpace);
     if (gameWorld.spaceLatch == 0 && spaceHeld) {

@@ -22,7 +22,8 @@ inline Box EnemyBox(int enemySlot) {
     return {e.x, e.y, e.width, e.height};
 }
 
-// Space held fires one shot from the player's right edge, at most every 801 ms.
+// Space held fires one shot from the player's right edge, once more than
+// kFireIntervalMs have passed since the last.
 void UpdateFiring(std::uint32_t now);
 // At most once per frame, when more than 5 ms have passed: moves the shots,
 // then steps every active enemy in slot order.

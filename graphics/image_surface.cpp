@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "graphics/lives_label.h"
 #include "platform/canvas.h"
 #include "platform/picture.h"
 
 namespace {
 
 constexpr int kHimetricPerInch = 2540;
-constexpr std::int32_t kBlankWidth = 64;
-constexpr std::int32_t kBlankHeight = 16;
+constexpr std::int32_t kBlankWidth = kLivesLabelWidth;
+constexpr std::int32_t kBlankHeight = kLivesLabelHeight;
 
 static_assert(sizeof(GLuint) == sizeof(std::uint32_t), "texture names are 32-bit");
 

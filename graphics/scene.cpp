@@ -32,7 +32,8 @@ void DrawPlaying() {
     }
     glEnd();
 
-    DrawTexturedQuad(frameArt.livesTexture, 0, 464, 64, 16);
+    DrawTexturedQuad(frameArt.livesTexture, kLivesLabelX, kLivesLabelY, kLivesLabelWidth,
+                     kLivesLabelHeight);
     DrawTexturedQuad(frameArt.spriteTextures[FishSprite], gameWorld.playerX, gameWorld.playerY,
                      kPlayerWidth, kPlayerHeight);
     for (int i = 0; i < kShotSlots; ++i) {

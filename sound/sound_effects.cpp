@@ -7,8 +7,6 @@ SoundBank soundBank;
 
 namespace {
 
-constexpr int kOutputFrequency = 44100;
-
 std::uint8_t deviceTried;
 std::uint8_t openDue;
 
@@ -25,7 +23,7 @@ void OpenSoundEffects() {
     openDue = 0;
     if (!deviceTried) {
         // Its result needs no keeping: without a device every stream opens as 0.
-        AudioOpenDevice(kOutputFrequency);
+        AudioOpenDevice(kSoundOutputFrequency);
         deviceTried = 1;
     }
     ReleaseStreams();

@@ -1,4 +1,4 @@
-// The game's five sound effects, held in soundBank by SoundId.
+// The game's sound effects, held in soundBank by SoundId.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,12 @@ struct SoundBank {
 // Zero at process start.
 extern SoundBank soundBank;
 
-// The first call opens the output device at 44100 Hz; every call opens the
-// five files from the current directory in SoundId order, releasing the
-// streams of an earlier call first. A missing device or file leaves that
+// The rate the output device is opened at.
+constexpr int kSoundOutputFrequency = 44100;
+
+// The first call opens the output device at kSoundOutputFrequency; every
+// call opens the files of kSoundFiles from the current directory in SoundId
+// order, releasing the streams of an earlier call first. A missing device or file leaves that
 // handle 0, and the effect silent.
 void OpenSoundEffects();
 // Asks for OpenSoundEffects later: at OpenDueSoundEffects, or at the next

@@ -7,6 +7,7 @@
 
 #include "bench/shell/busy_layout.h"
 #include "game/game_files.h"
+#include "graphics/lives_label.h"
 #include "platform/gl.h"
 
 struct BusyScene {
@@ -73,7 +74,7 @@ inline void DrawBusyScene(const BusyScene& scene) {
         glVertex2f(scene.ringX[d], scene.ringY[d]);
     }
     glEnd();
-    BusyQuadOf(scene.labelTexture, 0, 464, 64, 16);
+    BusyQuadOf(scene.labelTexture, kLivesLabelX, kLivesLabelY, kLivesLabelWidth, kLivesLabelHeight);
     BusyQuadOf(scene.fishTexture, 319, 50, 64, 32);
     for (int i = 0; i < kBusyShots; ++i) {
         const BusyQuad q = BusyShot(i);
