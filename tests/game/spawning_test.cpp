@@ -35,8 +35,8 @@ class SpawnTest : public RulesTest {
         gameWorld.state = Playing;
         gameWorld.lastSpawnTime = kLastSpawn;
     }
-    void SetSecondsPlayed(std::uint32_t now, std::uint32_t seconds) {
-        gameWorld.gameStartTime = now - (seconds * 1000 + 500);
+    void SetPlayed(std::uint32_t now, std::uint32_t playedMs) {
+        gameWorld.gameStartTime = now - playedMs;
     }
     // Marks what a spawn must overwrite, and what it must leave.
     void Dirty(int i) {
@@ -69,20 +69,26 @@ enum class Decides { Nothing, Draw, Certain };
 struct WindowCase {
     const char* name;
     std::uint32_t sinceLast;
-    std::uint32_t secondsPlayed;
+    std::uint32_t playedMs; // since the game began
     Decides decides;
 };
 
 const WindowCase kWindows[] = {
-    {"AtSevenFiftyNothing", 750, 0, Decides::Nothing},
-    {"AtSevenFiftyOneADrawDecides", 751, 0, Decides::Draw},
-    {"AtSevenFiftyMinusSecondsNothing", 743, 7, Decides::Nothing},
-    {"AtSevenFiftyOneMinusSecondsADrawDecides", 744, 7, Decides::Draw},
-    {"AtTimeLimitFourFiftyNothing", 450, 300, Decides::Nothing},
-    {"AtTimeLimitFourFiftyOneADrawDecides", 451, 300, Decides::Draw},
-    {"AtThreeThousandADrawStillDecides", 3000, 0, Decides::Draw},
-    {"PastThreeThousandCertain", 3001, 0, Decides::Certain},
-    {"PastThreeThousandCertainLateInGame", 3001, 250, Decides::Certain},
+    {"AtSevenFiftyNothing", 750, 500, Decides::Nothing},
+    {"AtSevenFiftyOneADrawDecides", 751, 500, Decides::Draw},
+    {"AtSevenFiftyMinusSecondsNothing", 743, 7500, Decides::Nothing},
+    {"AtSevenFiftyOneMinusSecondsADrawDecides", 744, 7500, Decides::Draw},
+    {"AtTimeLimitFourFiftyNothing", 450, 300500, Decides::Nothing},
+    {"AtTimeLimitFourFiftyOneADrawDecides", 451, 300500, Decides::Draw},
+    // Only whole seconds count: the first millisecond comes off at 1000 ms
+    // played, and 299.9 s played take 299 ms off, not 300.
+    {"JustShortOfASecondSevenFiftyNothing", 750, 999, Decides::Nothing},
+    {"AtOneSecondSevenFiftyADrawDecides", 750, 1000, Decides::Draw},
+    {"LateInGameFourFiftyOneNothing", 451, 299900, Decides::Nothing},
+    {"LateInGameFourFiftyTwoADrawDecides", 452, 299900, Decides::Draw},
+    {"AtThreeThousandADrawStillDecides", 3000, 500, Decides::Draw},
+    {"PastThreeThousandCertain", 3001, 500, Decides::Certain},
+    {"PastThreeThousandCertainLateInGame", 3001, 250500, Decides::Certain},
 };
 
 class SpawnWindowTest : public SpawnTest, public ::testing::WithParamInterface<WindowCase> {};
@@ -110,7 +116,7 @@ TEST_P(SpawnWindowTest, DrawsAndSpawnsAsTheWindowSays) {
         SCOPED_TRACE(stream.seed);
         gameWorld.enemyActive[0] = 0;
         gameWorld.lastSpawnTime = kLastSpawn;
-        SetSecondsPlayed(now, c.secondsPlayed);
+        SetPlayed(now, c.playedMs);
         Dirty(0);
         const Expected want = c.decides == Decides::Nothing ? Expected{}
                               : c.decides == Decides::Draw  ? stream.inTheWindow
@@ -161,7 +167,7 @@ class SpawnKindTest : public SpawnTest, public ::testing::WithParamInterface<Kin
 TEST_P(SpawnKindTest, KindDrawDecidesRecordAndFurtherDraws) {
     const KindCase& c = GetParam();
     const std::uint32_t now = kLastSpawn + 3001;
-    SetSecondsPlayed(now, 10);
+    SetPlayed(now, 10500);
     gameWorld.random.Seed(c.seed);
     ASSERT_EQ(gameWorld.random.Next(), c.firstDraw) << "the row's stream";
     gameWorld.random.Seed(c.seed);
@@ -201,7 +207,7 @@ TEST_F(SpawnTest, FullTableSpawnsNothingAndTriesAgainNextFrame) {
     for (int k = 0; k < kEnemySlots; ++k) {
         gameWorld.enemyActive[k] = 1;
     }
-    SetSecondsPlayed(kLastSpawn + 1000, 0);
+    SetPlayed(kLastSpawn + 1000, 500);
     const unsigned seed = FindSeed([] { return gameWorld.random.Next() % 2 == 1; });
     // In the window each such frame still makes its draw.
     UpdateSpawning(kLastSpawn + 1000);
