@@ -449,10 +449,17 @@ Bytes GifTruncatedData() {
 Bytes GifNoPalette() {
     return GifOfSize(4, 4, GifLzwBlocks(std::vector<std::uint8_t>(16, 1), 2), false);
 }
-Bytes GifIndexBeyondPalette() {
+// One pixel of the index in a frame of 1s, with a 4-colour table.
+Bytes GifWithIndex(std::uint8_t index) {
     std::vector<std::uint8_t> indices(16, 1);
-    indices[9] = 6;
+    indices[9] = index;
     return GifOfSize(4, 4, GifLzwBlocks(indices, 3));
+}
+Bytes GifIndexBeyondPalette() {
+    return GifWithIndex(6);
+}
+Bytes GifIndexAtPaletteSize() {
+    return GifWithIndex(4);
 }
 Bytes GifNoImage() {
     return Bytes{'G', 'I', 'F', '8', '9', 'a', 4, 0, 4, 0, 0, 0, 0, 0x3B};
@@ -652,6 +659,8 @@ const std::vector<MalformedFile>& MalformedFiles() {
         PICTURE("gif_no_palette.gif", "GIF with no colour table at all", Damaged, GifNoPalette),
         PICTURE("gif_palette_index.gif", "GIF index 6 of a 4-colour table", Damaged,
                 GifIndexBeyondPalette),
+        PICTURE("gif_palette_index_at_size.gif", "GIF index 4 of a 4-colour table", Damaged,
+                GifIndexAtPaletteSize),
         PICTURE("gif_no_image.gif", "GIF with no frame", Damaged, GifNoImage),
         PICTURE("gif_8192_tiny_data.gif", "GIF claiming 8192 x 8192 from 2 bytes of data", Damaged,
                 GifClaimsMuchTinyData),

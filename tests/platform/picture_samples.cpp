@@ -225,6 +225,10 @@ void PngScanline(const SampleImage& image, const PngStyle& style,
     for (int x = x0; x < image.width; x += dx) {
         const SampleRgb c = image.At(x, y);
         PngPixelSamples(style, c, alphaAt ? alphaAt(x, y) : 255, IndexOf(palette, c), &samples);
+        if (style.wideAlphaAt && style.depth == 16 &&
+            (style.colorType == 4 || style.colorType == 6)) {
+            samples.back() = style.wideAlphaAt(x, y);
+        }
     }
     std::uint32_t acc = 0;
     int bits = 0;
@@ -875,6 +879,15 @@ std::vector<PictureSample> PictureSamples() {
     pngHiding("png_rgba8_alpha_steps", rich, {6, 8}, steppedAlpha, belowHalf);
     pngHiding("png_rgba16_alpha_steps", rich, {6, 16}, steppedAlpha, belowHalf);
     pngHiding("png_grey_alpha8_steps", grey, {4, 8}, steppedAlpha, belowHalf);
+    // Half of sixteen bits: 32767 is below it, 32768 is not.
+    PngStyle wideSteps{6, 16};
+    wideSteps.wideAlphaAt = [](int x, int) {
+        const std::uint16_t steps[4] = {0, 32767, 32768, 65535};
+        return steps[x % 4];
+    };
+    pngHiding("png_rgba16_alpha_at_half", rich, wideSteps, nullptr, belowHalf);
+    wideSteps.colorType = 4;
+    pngHiding("png_grey_alpha16_alpha_at_half", grey, wideSteps, nullptr, belowHalf);
     const SampleImage five = paletted(5);
     const SampleRgb keyColour = five.At(0, 0);
     const auto isKey = [&](int x, int y) { return five.At(x, y) == keyColour; };
@@ -901,6 +914,15 @@ std::vector<PictureSample> PictureSamples() {
     // Grey 2 of 3 is 170 once widened.
     pngHiding("png_grey2_trns", grey2, {0, 2, false, {{"tRNS", {0, 2}}}}, nullptr,
               [&](int x, int y) { return grey2.At(x, y).red == 170; });
+    // A key at the depth's largest value: grey 3 of 3, and white in RGB.
+    pngHiding("png_grey2_trns_largest", grey2, {0, 2, false, {{"tRNS", {0, 3}}}}, nullptr,
+              [&](int x, int y) { return grey2.At(x, y).red == 255; });
+    const SampleImage someWhite = MakeImage(6, 3, [](int x, int y) {
+        return (x + y) % 3 == 0 ? SampleRgb{255, 255, 255}
+                                : SampleRgb{255, 255, static_cast<std::uint8_t>(40 * x)};
+    });
+    pngHiding("png_rgb8_trns_white", someWhite, {2, 8, false, {{"tRNS", {0, 255, 0, 255, 0, 255}}}},
+              nullptr, [&](int x, int y) { return (x + y) % 3 == 0; });
     pngHiding("png_grey8_trns", grey, {0, 8, false, {{"tRNS", {0, grey.At(3, 1).red}}}}, nullptr,
               [&](int x, int y) { return grey.At(x, y) == grey.At(3, 1); });
     // A palette's alphas: entry 0 clear, 1 just below half, 2 at half.

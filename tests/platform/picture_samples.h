@@ -50,6 +50,9 @@ struct PngStyle {
     bool interlaced = false; // Adam7
     // Chunks written before the pixels (tRNS, gAMA...): type and data.
     std::vector<std::pair<std::string, Bytes>> chunks = {};
+    // A 16-bit file's alpha samples as stored, in place of alphaAt's 8 bits
+    // widened: for the values no 8-bit alpha widens to.
+    std::function<std::uint16_t(int x, int y)> wideAlphaAt = nullptr;
 };
 // Stored (uncompressed) deflate blocks; alpha is 255 except where alphaAt
 // says otherwise.
