@@ -6,10 +6,19 @@ set -euo pipefail
 cd "$(dirname "$0")"
 if [[ "${1:-}" == "--web" ]]; then
   scripts/build_web.sh
-  # A free port of the system's choosing, unless PORT names one.
-  port=${PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')}
-  echo "Open http://127.0.0.1:$port/ in a browser (Ctrl+C stops the server)."
-  exec python3 -m http.server --bind 127.0.0.1 --directory build/web "$port"
+  # A free port of the system's choosing, unless PORT names one. The address
+  # is printed once the server listens, so that it opens at the first try.
+  exec python3 - "${PORT:-0}" build/web <<'PY'
+import functools, http.server, sys
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[2])
+server = http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), handler)
+print(f"Open http://127.0.0.1:{server.server_address[1]}/ in a browser (Ctrl+C stops the server).",
+      flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+PY
 fi
 scripts/deps.sh play
 cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null

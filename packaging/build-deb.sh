@@ -3,6 +3,7 @@
 # given (build/package when none), and prints the package's path. Needs no
 # root. Run again, it rebuilds only what changed.
 set -euo pipefail
+caller=$PWD
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m -- "${1:-$root/build/package}")
 "$root/scripts/deps.sh" package
@@ -34,4 +35,6 @@ if [[ ${#packages[@]} -ne 1 || ! -f "${packages[0]}" ]]; then
   echo "cpack made no single gyrelance package in $build" >&2
   exit 1
 fi
-echo "${packages[0]}"
+# Relative to the folder the script was started in when it lies inside it,
+# as the path to hand to apt-get install ./...; absolute elsewhere.
+realpath --relative-base="$caller" -- "${packages[0]}"

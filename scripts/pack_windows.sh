@@ -10,6 +10,17 @@
 # The host build gives the pictures, sounds and the icon (targets game_data
 # and game_icons); scripts/build_windows.sh makes both builds and calls this.
 set -euo pipefail
+if [[ $# -ne 3 ]]; then
+  echo "usage: scripts/pack_windows.sh CROSS_BUILD HOST_BUILD OUT" >&2
+  echo "(scripts/build_windows.sh makes both builds and calls this)" >&2
+  exit 2
+fi
+for program in "$1/shell/gyrelance.exe" "$1/platform/win32/gyrelance-fullscreen.exe"; do
+  [[ -f "$program" ]] || { echo "pack_windows.sh: $1 is no Windows build: no $program" >&2; exit 1; }
+done
+for file in "$2/data/fish.bmp" "$2/data/shoot.wav"; do
+  [[ -f "$file" ]] || { echo "pack_windows.sh: $2 is no host build with the game's files: no $file" >&2; exit 1; }
+done
 cross=$(realpath "$1")
 host=$(realpath "$2")
 mkdir -p "$3"

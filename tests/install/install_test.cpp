@@ -14,6 +14,7 @@
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
 #include "tests/support/row_names.h"
+#include "tests/support/test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -140,6 +141,36 @@ TEST_F(InstalledGame, MenuEntryAndMetadataNameWhatIsInstalled) {
     EXPECT_NE(metainfo.find("<launchable type=\"desktop-id\">gyrelance.desktop</launchable>"),
               std::string::npos);
     EXPECT_NE(metainfo.find("<release version=\"" GYRE_VERSION "\""), std::string::npos);
+}
+
+// The manual page's FILES section names where the files went: under the
+// prefix, whether a DESTDIR stages them or --prefix moves them at install
+// time.
+std::string ManualPage(const fs::path& prefix) {
+    return RunCapture({"gzip", "-dc", (prefix / "share/man/man6/gyrelance.6.gz").string()}).out;
+}
+
+TEST_F(InstalledGame, ManualPageNamesTheInstalledFoldersWithoutTheStage) {
+    const std::string page = ManualPage(Prefix());
+    EXPECT_NE(page.find(".I " GYRE_INSTALL_PREFIX "/share/gyrelance\n"), std::string::npos) << page;
+    EXPECT_NE(page.find(".I " GYRE_INSTALL_PREFIX "/libexec/gyrelance/gyrelance\n"),
+              std::string::npos)
+        << page;
+    EXPECT_EQ(page.find(stage), std::string::npos) << page;
+}
+
+TEST(InstallPrefix, ManualPageNamesThePrefixGivenAtInstallTime) {
+    const ScopedTempDirectory dir("install prefix");
+    ASSERT_TRUE(dir.ok());
+    const std::string prefix = dir.path() + "/elsewhere";
+    const CommandResult install =
+        RunCapture({GYRE_CMAKE, "--install", GYRE_BUILD_DIR, "--prefix", prefix});
+    ASSERT_EQ(install.status, 0) << install.out << install.err;
+    const std::string page = ManualPage(prefix);
+    EXPECT_NE(page.find(".I " + prefix + "/share/gyrelance\n"), std::string::npos) << page;
+    EXPECT_NE(page.find(".I " + prefix + "/libexec/gyrelance/gyrelance\n"), std::string::npos)
+        << page;
+    EXPECT_EQ(page.find(".I " GYRE_INSTALL_PREFIX "/"), std::string::npos) << page;
 }
 
 // The title picture as the game shows it: the 512 x 512 picture centred in

@@ -135,6 +135,22 @@ FAULTS
     done
     ;;
 
+  PackWindowsSaysWhatItNeeds)
+    # Run alone or on folders that are no builds, it says what it wants
+    # instead of stopping on a variable it never got.
+    mkdir -p "$scratch/empty"
+    for args in "" "$scratch/empty" "$scratch/empty $scratch/empty $scratch/out-folder"; do
+      status=0
+      # shellcheck disable=SC2086 # the words on purpose
+      bash "$source_tree/scripts/pack_windows.sh" $args >"$scratch/out" 2>&1 || status=$?
+      [[ $status -ne 0 ]] || { cat "$scratch/out" >&2; fail "pack_windows.sh $args packed"; }
+      grep -q "unbound variable" "$scratch/out" && { cat "$scratch/out" >&2; fail "pack_windows.sh $args stopped unasked"; }
+      grep -qE "^usage: |is no Windows build" "$scratch/out" || { cat "$scratch/out" >&2; fail "pack_windows.sh $args said no why"; }
+      [[ ! -e "$scratch/out-folder" ]] || fail "pack_windows.sh $args made its output folder"
+      echo "pack_windows.sh ${args:-(alone)}: $(head -n1 "$scratch/out")"
+    done
+    ;;
+
   SanitizerOptionsFromAPathWithASpace)
     # A program that leaks on purpose, run with the shared options of a tree
     # whose path holds a space: it passes only when the sanitizers parse the
