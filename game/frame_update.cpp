@@ -2,7 +2,7 @@
 
 #include "game/game_world.h"
 #include "game/key_held.h"
-#include "game/lives_label.h"
+#include "game/lives.h"
 #include "game/orbit.h"
 #include "game/outcalls.h"
 #include "game/shots_and_step.h"

@@ -4,7 +4,7 @@
 #include "game/enemy_kinds.h"
 #include "game/game_world.h"
 #include "game/key_held.h"
-#include "game/lives_label.h"
+#include "game/lives.h"
 #include "game/outcalls.h"
 #include "game/ticks_due.h"
 #include "game/tuning.h"

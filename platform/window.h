@@ -34,7 +34,7 @@ constexpr std::uint32_t kMsgUser = 0x0400;
 // The game's own message, which anyone may send its window to have it
 // rebuilt in the other display mode; the backends post it for the requests
 // of their systems (SIGUSR1 on POSIX, the companion program on Windows).
-constexpr std::uint32_t WM_TOGGLEFULLSCREEN = kMsgUser + 1;
+constexpr std::uint32_t kMsgToggleFullScreen = kMsgUser + 1;
 
 constexpr std::uintptr_t kSizeRestored = 0;
 constexpr std::uintptr_t kSizeMinimized = 1;

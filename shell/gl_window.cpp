@@ -22,7 +22,8 @@ void RestoreDisplay() {
     PlatformShowCursor(true);
 }
 
-// Steps U1 to U3: from the named one to the end. A display switched by this
+// Undoes a creation that failed part way, from the step named to the end:
+// the GL context, the drawing surface, the window. A display switched by this
 // creation is put back as well, since nobody destroys this window.
 enum class UnwindFrom { DeleteContext, ReleaseSurface, DestroyWindow };
 

@@ -50,7 +50,7 @@ std::intptr_t WindowProc(NativeWindow* hWnd, std::uint32_t message, std::uintptr
         (wParam == kSysCommandScreenSave || wParam == kSysCommandMonitorPower)) {
         return 0;
     }
-    if (message == WM_TOGGLEFULLSCREEN) {
+    if (message == kMsgToggleFullScreen) {
         createFullScreen = !createFullScreen;
         PlatformPostMessage(hWnd, kMsgQuit, 0, 0);
         return PlatformDefaultWindowProc(hWnd, message, wParam, lParam);

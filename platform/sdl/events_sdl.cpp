@@ -83,7 +83,7 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
         if (window == nullptr) {
             return false;
         }
-        *message = {window, WM_TOGGLEFULLSCREEN, 0, 0};
+        *message = {window, kMsgToggleFullScreen, 0, 0};
         return true;
     }
     switch (event.type) {

@@ -12,5 +12,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     if (game == nullptr) {
         return 1;
     }
-    return PostMessageA(game, WM_TOGGLEFULLSCREEN, 0, 0) ? 0 : 1;
+    return PostMessageA(game, kMsgToggleFullScreen, 0, 0) ? 0 : 1;
 }

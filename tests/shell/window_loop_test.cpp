@@ -52,7 +52,7 @@ class WindowLoopTest : public ::testing::Test {
 };
 
 const ScriptedStep kPaint{kMsgPaint, 0, 0};
-const ScriptedStep kToggle{WM_TOGGLEFULLSCREEN, 0, 0};
+const ScriptedStep kToggle{kMsgToggleFullScreen, 0, 0};
 const ScriptedStep kClose{kMsgClose, 0, 0};
 
 TEST_F(WindowLoopTest, RefusedRegistrationShowsBothMessagesAndEndsWithMinusOne) {

@@ -131,11 +131,11 @@ TEST_F(WindowProcTest, CloseEndsTheLoopWithoutDestroying) {
 }
 
 TEST_F(WindowProcTest, ToggleFlipsTheModeAndEndsOnlyTheCycle) {
-    EXPECT_EQ(Send(WM_TOGGLEFULLSCREEN), 7) << "the default result is returned";
+    EXPECT_EQ(Send(kMsgToggleFullScreen), 7) << "the default result is returned";
     EXPECT_TRUE(createFullScreen);
     EXPECT_TRUE(isProgramLooping);
     EXPECT_EQ(scripted.log, (std::vector<std::string>{"PostMessage 18", "Default 1025"}));
-    Send(WM_TOGGLEFULLSCREEN);
+    Send(kMsgToggleFullScreen);
     EXPECT_FALSE(createFullScreen);
 }
 

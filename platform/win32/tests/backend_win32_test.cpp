@@ -243,10 +243,10 @@ TEST_F(WindowLayerTest, AnUnvalidatedWindowIsPaintedOverAndOver) {
         ASSERT_TRUE(PumpUntilPaint(w)) << "frame " << frame;
     }
     // A posted request comes before the next paint, unchanged.
-    PlatformPostMessage(w, WM_TOGGLEFULLSCREEN, 7, 0);
+    PlatformPostMessage(w, kMsgToggleFullScreen, 7, 0);
     WindowMessage message{};
     ASSERT_TRUE(PlatformPeekMessage(&message, w));
-    EXPECT_EQ(message.message, WM_TOGGLEFULLSCREEN);
+    EXPECT_EQ(message.message, kMsgToggleFullScreen);
     EXPECT_EQ(message.wParam, 7u);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_world.h"
-#include "game/lives_label.h"
+#include "game/lives.h"
 #include "tests/game/rules_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/lives_label.h"
+#include "game/lives.h"
 
 #include "game/game_world.h"
 #include "game/outcalls.h"

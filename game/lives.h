@@ -1,4 +1,4 @@
-// Called after every change of gameWorld.lives.
+// What a change of gameWorld.lives does; called after every change.
 #pragma once
 
 // With no life left, ends the game; otherwise has the label redrawn, into a
