@@ -1,5 +1,9 @@
 // Sound effects: a device opened once, a stream per effect, played from the
-// beginning.
+// beginning. sound/sound_effects.cpp is the only caller: it opens the device
+// and the five streams once the first frame is on screen (or at the first
+// effect, if that comes sooner), plays a stream whenever the rules ask for
+// its effect, opens the streams again after each display switch, and
+// closes everything when the program ends. One thread.
 #pragma once
 
 #include <cstdint>

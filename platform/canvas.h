@@ -1,5 +1,11 @@
 // Memory drawing contexts, 32-bit bitmaps and fonts: what the picture and
-// text code needs of a 2D drawing layer, and nothing more.
+// text code needs of a 2D drawing layer, and nothing more. The callers are
+// graphics/: ImageSurface (graphics/image_surface.cpp) makes a context and
+// bitmaps for each picture and the label at start-up and releases them;
+// the lives label (graphics/lives_label.cpp) makes its font once for its
+// surface's life and, each time the lives change, sets the colour and draws through RenderText and
+// the text block (graphics/render_text.cpp, text_block.cpp), which measure,
+// select and draw. Never called during play otherwise; one thread.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,11 @@
 // Picture files: opened and decoded by the platform, measured in HIMETRIC and
 // rendered into a memory context's bitmap. The same file gives the same
 // picture on every backend (platform/checks/decoded_picture.h).
+//
+// The caller is ImageSurface::LoadFromFile (graphics/image_surface.cpp), at
+// start-up, once for each picture: the current directory for the full path,
+// then load, measure, render into the surface's bitmap and release, in that
+// order, before the next picture. One thread.
 #pragma once
 
 #include <cstddef>
