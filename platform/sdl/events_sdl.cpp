@@ -1,6 +1,6 @@
 // The message queue on SDL2: SDL's event queue plus a small queue of posted
-// messages. There is no invalid client area here, so a paint request is
-// made up whenever nothing else is pending for a visible window. Signals
+// messages, with the pads' key messages among the keyboard's. There is no invalid client area here,
+// so a paint request is made up whenever nothing else is pending for a visible window. Signals
 // reach the queue through the watcher thread: SIGUSR1 as the toggle's own
 // event type, the end signals as SDL_QUIT.
 #include <SDL.h>
@@ -86,6 +86,9 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
         *message = {window, kMsgToggleFullScreen, 0, 0};
         return true;
     }
+    if (TakeGamepadEvent(event)) {
+        return TakeGamepadKey(message);
+    }
     switch (event.type) {
     case SDL_QUIT:
         // SIGTERM, SIGINT or SIGHUP, from the signal watcher: close the
@@ -140,6 +143,8 @@ bool Translate(const SDL_Event& event, WindowMessage* message) {
         std::uint32_t kind = down ? kMsgKeyDown : kMsgKeyUp;
         if (system) {
             kind = down ? kMsgSysKeyDown : kMsgSysKeyUp;
+        } else if (!PassKeyboardKey(code, down)) {
+            return false; // a pad still holds it; its release will come from there
         }
         // Repeat count 1; bit 30 the key's state before, bit 31 released.
         std::intptr_t flags = 1;
@@ -193,6 +198,11 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
         return true;
     }
     if (TakePosted(message, window)) {
+        return true;
+    }
+    // A pad's event may make several key messages: the rest come before
+    // any later event.
+    if (TakeGamepadKey(message) && (window == nullptr || message->window == window)) {
         return true;
     }
     SDL_Event event;

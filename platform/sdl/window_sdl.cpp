@@ -217,6 +217,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
         return false;
     }
     SDL_StopTextInput();
+    StartGamepads();
     windowSystem.parksWindows = std::strcmp(driver, "wayland") == 0 ? 1 : 0;
     windowSystem.windowClass = record;
     windowSystem.nextFormat = {true, 32, 16};
@@ -243,6 +244,7 @@ void PlatformUnregisterWindowClass(const char* className, NativeModule*) {
         }
     }
     StopWindowSignals();
+    StopGamepads();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     windowSystem.registered = 0;
 }

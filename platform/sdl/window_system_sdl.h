@@ -1,6 +1,7 @@
 // The records behind the window handles and what the window files of this
 // backend share: windows and contexts (window_sdl.cpp), the message queue
-// (events_sdl.cpp) and the display mode (display_mode_sdl.cpp).
+// (events_sdl.cpp), the pads (gamepad_sdl.cpp) and the display mode
+// (display_mode_sdl.cpp).
 #pragma once
 
 #include <SDL.h>
@@ -85,6 +86,20 @@ bool StartWindowSignals();
 void StopWindowSignals();
 // Every posted message for this window dropped; for every window when null.
 void DropPosted(NativeWindow* window);
+
+// --- gamepad_sdl.cpp ---
+// The game-controller subsystem, whose pads' buttons and left stick become
+// the game's keys (platform/gamepad_keys.h). Without it there are no pads
+// and nothing else changes.
+void StartGamepads();
+void StopGamepads();
+// A controller event taken into the pads' state; false for any other event.
+bool TakeGamepadEvent(const SDL_Event& event);
+// The next key message the pads made, for the first window; false when none.
+bool TakeGamepadKey(WindowMessage* message);
+// A keyboard message of that key: true when it goes on to the window, false
+// for the release of a key a pad still holds.
+bool PassKeyboardKey(std::uint8_t virtualKey, bool down);
 
 // --- display_mode_sdl.cpp ---
 // The window that holds the display at width x height, handed over to the
