@@ -111,28 +111,36 @@ struct GamepadKeys {
     static std::uint8_t KeysOf(std::uint16_t buttons, std::uint8_t stick) {
         const std::uint16_t all = static_cast<std::uint16_t>(buttons | stick);
         std::uint8_t keys = 0;
-        if (all & kPadLeft)
+        if (all & kPadLeft) {
             keys |= 1u << 0;
-        if (all & kPadUp)
+        }
+        if (all & kPadUp) {
             keys |= 1u << 1;
-        if (all & kPadRight)
+        }
+        if (all & kPadRight) {
             keys |= 1u << 2;
-        if (all & kPadDown)
+        }
+        if (all & kPadDown) {
             keys |= 1u << 3;
-        if (all & (kPadSouth | kPadStart))
+        }
+        if (all & (kPadSouth | kPadStart)) {
             keys |= 1u << 4;
-        if (all & (kPadEast | kPadBack))
+        }
+        if (all & (kPadEast | kPadBack)) {
             keys |= 1u << 5;
-        if (all & kPadNorth)
+        }
+        if (all & kPadNorth) {
             keys |= 1u << 6;
+        }
         return keys;
     }
 
     std::uint8_t HeldByAny() const {
         std::uint8_t keys = keyboardHeld;
         for (const Pad& pad : pads) {
-            if (pad.used)
+            if (pad.used) {
                 keys |= pad.held;
+            }
         }
         return keys;
     }
@@ -141,11 +149,13 @@ struct GamepadKeys {
     // new. Null when it is unknown (or there is no room for it).
     Pad* Find(std::int32_t id, bool add) {
         for (Pad& pad : pads) {
-            if (pad.used && pad.id == id)
+            if (pad.used && pad.id == id) {
                 return &pad;
+            }
         }
-        if (!add)
+        if (!add) {
             return nullptr;
+        }
         for (Pad& pad : pads) {
             if (!pad.used) {
                 pad = Pad{id, 1, 0, 0};
@@ -156,8 +166,9 @@ struct GamepadKeys {
     }
 
     void Queue(int bit, bool down) {
-        if (count == kQueueSlots)
+        if (count == kQueueSlots) {
             return; // not reached; see kQueueSlots
+        }
         queue[(first + count) % kQueueSlots] =
             PadKey{kPadKeyCodes[bit], down ? std::uint8_t{1} : std::uint8_t{0}};
         ++count;
@@ -172,8 +183,9 @@ struct GamepadKeys {
         const std::uint8_t after = HeldByAny();
         for (int k = 0; k < kPadKeyCount; ++k) {
             const std::uint8_t bit = static_cast<std::uint8_t>(1u << k);
-            if ((before & bit) != (after & bit))
+            if ((before & bit) != (after & bit)) {
                 Queue(k, (after & bit) != 0);
+            }
         }
     }
 
@@ -181,8 +193,9 @@ struct GamepadKeys {
     // fit in the slots is not read.
     void UpdatePad(std::int32_t id, const PadState& state) {
         Pad* pad = Find(id, true);
-        if (pad == nullptr)
+        if (pad == nullptr) {
             return;
+        }
         pad->stick = StickDirections(pad->stick, state.stickX, state.stickY);
         SetHeld(pad, KeysOf(state.buttons, pad->stick));
     }
@@ -191,8 +204,9 @@ struct GamepadKeys {
     // that was never seen.
     void RemovePad(std::int32_t id) {
         Pad* pad = Find(id, false);
-        if (pad == nullptr)
+        if (pad == nullptr) {
             return;
+        }
         SetHeld(pad, 0);
         pad->used = 0;
     }
@@ -202,8 +216,9 @@ struct GamepadKeys {
     // own release delivers it.
     bool PassKeyboard(std::uintptr_t virtualKey, bool down) {
         const std::uint8_t bit = KeyBit(virtualKey);
-        if (bit == 0)
+        if (bit == 0) {
             return true;
+        }
         if (down) {
             keyboardHeld |= bit;
             return true;
@@ -214,8 +229,9 @@ struct GamepadKeys {
 
     // The oldest press or release not yet delivered; false when none.
     bool TakeKey(PadKey* key) {
-        if (count == 0)
+        if (count == 0) {
             return false;
+        }
         *key = queue[first];
         first = (first + 1) % kQueueSlots;
         --count;
