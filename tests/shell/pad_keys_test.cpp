@@ -3,8 +3,8 @@
 // plugged in and out as a player's are.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <vector>
 
