@@ -2,12 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/gl.h"
-#include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "game/game_files.h"
 #include "game/game_world.h"
@@ -16,54 +12,25 @@
 #include "graphics/lives_label.h"
 #include "graphics/scene.h"
 #include "platform/testing/gl_offscreen.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
-// A 24-bit bottom-up BMP of a colour pattern, written once per run.
+// A colour pattern, written once per run.
 bool WritePatternBmp(const std::string& path, int width, int height) {
-    const int rowBytes = (width * 3 + 3) & ~3;
-    std::vector<unsigned char> file(54 + static_cast<std::size_t>(rowBytes) * height, 0);
-    auto put32 = [&](std::size_t at, unsigned v) {
-        for (int i = 0; i < 4; ++i) {
-            file[at + i] = static_cast<unsigned char>(v >> (8 * i));
-        }
-    };
-    file[0] = 'B';
-    file[1] = 'M';
-    put32(2, static_cast<unsigned>(file.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<unsigned>(width));
-    put32(22, static_cast<unsigned>(height));
-    file[26] = 1;
-    file[28] = 24;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            unsigned char* p = &file[54 + static_cast<std::size_t>(y) * rowBytes + x * 3];
-            p[0] = static_cast<unsigned char>(x);
-            p[1] = static_cast<unsigned char>(y);
-            p[2] = static_cast<unsigned char>((x ^ y) & 0x80 ? 0 : 200);
-        }
-    }
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && ok;
+    return WriteBmp(path, width, height, [height](int x, int top) {
+        const int y = height - 1 - top; // counted from the bottom row
+        return PixelRgb{static_cast<std::uint8_t>((x ^ y) & 0x80 ? 0 : 200),
+                        static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x)};
+    });
 }
 
 struct BenchScene {
     bool ready = false;
-    std::string dir;
+    ScopedTempDirectory dir{"graphics_bench"};
 
     BenchScene() {
-        char pattern[] = "/tmp/gyre_graphics_bench_XXXXXX";
-        if (mkdtemp(pattern) == nullptr || chdir(pattern) != 0) {
-            return;
-        }
-        dir = pattern;
-        if (!OpenOffscreenGlContext(640, 480)) {
+        if (!dir.ok() || !OpenOffscreenGlContext(640, 480)) {
             return;
         }
         glViewport(0, 0, 640, 480);
@@ -99,14 +66,6 @@ struct BenchScene {
             gameWorld.enemyActive[i] = 1;
         }
         ready = true;
-    }
-    ~BenchScene() {
-        if (!dir.empty() && chdir("/") == 0) {
-            const std::string command = "rm -rf '" + dir + "'";
-            if (std::system(command.c_str()) != 0) {
-                std::fprintf(stderr, "could not remove %s\n", dir.c_str());
-            }
-        }
     }
 };
 

@@ -105,13 +105,6 @@ std::string DataPath(const char* name) {
     return std::string(GYRE_DATA_DIR) + "/" + name;
 }
 
-// A fresh folder under the system's temporary directory, removed with its
-// files at the end of the test.
-struct TempFolder {
-    std::string path = MakeTempDir("pictures");
-    ~TempFolder() { RemoveDir(path); }
-};
-
 int RunGenerator(const std::string& folder) {
     std::string command = std::string("\"") + GYRE_PICTURE_GENERATOR + "\" \"" + folder + "\"";
     int status = std::system(command.c_str());
@@ -212,17 +205,16 @@ INSTANTIATE_TEST_SUITE_P(Sprites, SpriteFileTest, ::testing::ValuesIn(kSprites),
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFileTest, ::testing::ValuesIn(kScreens), FileStem);
 
 TEST(PictureGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
-    TempFolder first;
-    TempFolder second;
-    ASSERT_FALSE(first.path.empty());
-    ASSERT_FALSE(second.path.empty());
-    ASSERT_EQ(RunGenerator(first.path), 0);
-    ASSERT_EQ(RunGenerator(second.path), 0);
+    ScopedTempDirectory first("pictures");
+    ScopedTempDirectory second("pictures");
+    ASSERT_TRUE(first.ok() && second.ok());
+    ASSERT_EQ(RunGenerator(first.path()), 0);
+    ASSERT_EQ(RunGenerator(second.path()), 0);
     std::vector<ExpectedPicture> all(std::begin(kSprites), std::end(kSprites));
     all.insert(all.end(), std::begin(kScreens), std::end(kScreens));
     for (const ExpectedPicture& expected : all) {
-        std::string a = ReadBytes(first.path + "/" + expected.name);
-        std::string b = ReadBytes(second.path + "/" + expected.name);
+        std::string a = ReadBytes(first.path() + "/" + expected.name);
+        std::string b = ReadBytes(second.path() + "/" + expected.name);
         EXPECT_FALSE(a.empty()) << expected.name;
         EXPECT_TRUE(a == b) << expected.name << " differs between two runs";
         EXPECT_TRUE(a == ReadBytes(DataPath(expected.name)))
@@ -245,9 +237,9 @@ TEST(BmpFile, OddWidthPictureReadsBackPixelForPixel) {
     for (int i = 0; i < 6; ++i) {
         image.Set(i % 3, i / 3, colours[i]);
     }
-    TempFolder folder;
-    ASSERT_FALSE(folder.path.empty());
-    std::string path = folder.path + "/pixels.bmp";
+    ScopedTempDirectory folder("pictures");
+    ASSERT_TRUE(folder.ok());
+    std::string path = folder.path() + "/pixels.bmp";
     ASSERT_TRUE(WriteBmp24(image, path.c_str()));
     EXPECT_EQ(ReadBytes(path).size(), 54u + 2u * 12u);
     Decoded p;

@@ -114,33 +114,14 @@ class MalformedSounds : public MalformedTable {
     static void TearDownTestSuite() { AudioCloseDevice(); }
 };
 
-// 16-bit mono PCM at 44100 Hz.
+// 16-bit mono PCM at 44100 Hz: a square wave.
 Bytes GoodWav(std::uint32_t samples) {
-    Bytes b = {'R', 'I', 'F', 'F'};
-    auto put32 = [&](std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            b.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
-        }
-    };
-    auto put16 = [&](std::uint32_t v) {
-        b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-        b.push_back(static_cast<std::uint8_t>(v >> 8));
-    };
-    put32(36 + samples * 2);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(44100);
-    put32(88200);
-    put16(2);
-    put16(16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
-    put32(samples * 2);
+    std::vector<std::int16_t> wave(samples);
     for (std::uint32_t i = 0; i < samples; ++i) {
-        put16(i % 100 < 50 ? 0x3000 : 0xD000);
+        wave[i] = static_cast<std::int16_t>(i % 100 < 50 ? 0x3000 : -0x3000);
     }
-    return b;
+    const std::string bytes = WavBytes(44100, 1, wave);
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 TEST_F(MalformedSounds, AGoodWavStillOpensAndChunksBesideItAreSkipped) {

@@ -18,16 +18,13 @@ namespace {
 class AudioLayerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder.Enter();
-        capture = folder.path + "/capture.raw";
+        ASSERT_TRUE(folder.ok());
+        capture = folder.path() + "/capture.raw";
         CaptureAudio(capture);
     }
-    void TearDown() override {
-        AudioCloseDevice();
-        folder.Leave();
-    }
+    void TearDown() override { AudioCloseDevice(); }
 
-    ScratchFolder folder;
+    ScopedTempDirectory folder{"sound"};
     std::string capture;
 };
 
@@ -101,10 +98,10 @@ TEST_F(AudioLayerTest, AClosedStreamMakesRoomForANewOne) {
 // card makes ALSA complain), opening it prints nothing, and stderr works
 // again afterwards.
 TEST(AudioDeviceTest, OpeningTheDefaultDevicePrintsNothing) {
-    ScratchFolder folder;
-    folder.Enter();
+    ScopedTempDirectory folder("sound");
+    ASSERT_TRUE(folder.ok());
     UseSystemAudioDevice();
-    const std::string errors = folder.path + "/stderr.txt";
+    const std::string errors = folder.path() + "/stderr.txt";
     const int file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_GE(file, 0);
     const int saved = dup(STDERR_FILENO);
@@ -121,7 +118,6 @@ TEST(AudioDeviceTest, OpeningTheDefaultDevicePrintsNothing) {
     const std::string printed((std::istreambuf_iterator<char>(in)),
                               std::istreambuf_iterator<char>());
     EXPECT_EQ(printed, "after\n");
-    folder.Leave();
 }
 
 } // namespace

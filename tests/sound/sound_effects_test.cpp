@@ -57,14 +57,11 @@ bool HoldsWholeThenSilence(const std::vector<StereoFrame>& frames, std::size_t p
 class SoundEffectsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder.Enter();
-        capture = folder.path + "/capture.raw";
+        ASSERT_TRUE(folder.ok());
+        capture = folder.path() + "/capture.raw";
         CaptureAudio(capture);
     }
-    void TearDown() override {
-        CloseSoundEffects();
-        folder.Leave();
-    }
+    void TearDown() override { CloseSoundEffects(); }
 
     void ExpectOnlyOpened(SoundId opened) {
         for (int sound = 0; sound < SoundCount; ++sound) {
@@ -76,7 +73,7 @@ class SoundEffectsTest : public ::testing::Test {
         }
     }
 
-    ScratchFolder folder;
+    ScopedTempDirectory folder{"sound"};
     std::string capture;
 };
 
@@ -198,7 +195,7 @@ TEST_F(SoundEffectsTest, MissingOrUnreadableFilesLeaveOnlyThoseEffectsSilent) {
     const std::vector<StereoFrame> zap = PositionPattern(kRate / 10);
     WriteStereoWav(kSoundFiles[ShootSound], zap);
     // enemy_shoot.wav is missing altogether.
-    WriteFile(kSoundFiles[GameOverSound], "");
+    WriteBytes(kSoundFiles[GameOverSound], "");
     WriteStereoWav(kSoundFiles[HitSound], zap);
     std::filesystem::resize_file(kSoundFiles[HitSound], 20); // header cut off inside "fmt "
     std::filesystem::create_directory(kSoundFiles[LoseLifeSound]);

@@ -12,6 +12,7 @@
 #include "game/game_files.h"
 #include "platform/audio.h"
 #include "tests/sound/sound_test_support.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ struct PcmFile {
     std::vector<std::int16_t> samples; // the first channel
     std::string error;
 };
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::uint32_t U16(const std::string& b, std::size_t at) {
     return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
@@ -176,35 +172,31 @@ TEST(SoundFilesTest, ZapsAndTonesFallInPitchAndTheHitIsABurst) {
 }
 
 TEST(SoundFilesTest, TheAudioLayerOpensEveryEffect) {
-    ScratchFolder folder;
-    folder.Enter();
-    CaptureAudio(folder.path + "/capture.raw");
+    ScopedTempDirectory folder("sound");
+    ASSERT_TRUE(folder.ok());
+    CaptureAudio(folder.path() + "/capture.raw");
     ASSERT_TRUE(AudioOpenDevice(44100));
     for (const EffectLimits& effect : kEffects) {
         EXPECT_NE(AudioOpenStream(DataFile(effect.name).c_str()), 0u) << effect.name;
     }
     AudioCloseDevice();
-    folder.Leave();
 }
 
 TEST(SoundFilesTest, TheGeneratorWritesTheSameBytesEveryRun) {
-    ScratchFolder first;
-    ScratchFolder second;
-    first.Enter();
-    second.Enter();
-    for (const ScratchFolder* folder : {&first, &second}) {
-        const std::string command = std::string("'") + MAKE_SOUNDS + "' '" + folder->path + "'";
+    ScopedTempDirectory first("sound");
+    ScopedTempDirectory second("sound");
+    ASSERT_TRUE(first.ok() && second.ok());
+    for (const ScopedTempDirectory* folder : {&first, &second}) {
+        const std::string command = std::string("'") + MAKE_SOUNDS + "' '" + folder->path() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     for (const EffectLimits& effect : kEffects) {
-        const std::string a = ReadBytes(first.path + "/" + effect.name);
-        const std::string b = ReadBytes(second.path + "/" + effect.name);
+        const std::string a = ReadBytes(first.path() + "/" + effect.name);
+        const std::string b = ReadBytes(second.path() + "/" + effect.name);
         EXPECT_GT(a.size(), 44u) << effect.name;
         EXPECT_TRUE(a == b) << effect.name;
         EXPECT_TRUE(a == ReadBytes(DataFile(effect.name))) << effect.name << " in the data folder";
     }
-    second.Leave();
-    first.Leave();
 }
 
 } // namespace

@@ -12,29 +12,6 @@
 #include "platform/testing/audio_capture.h"
 #include "tests/support/test_files.h"
 
-void ScratchFolder::Enter() {
-    path = MakeTempDir("sound");
-    if (path.empty()) {
-        std::perror("mkdtemp");
-        std::abort();
-    }
-    previous = std::filesystem::current_path().string();
-    std::filesystem::current_path(path);
-}
-
-void ScratchFolder::Leave() {
-    if (path.empty()) {
-        return;
-    }
-    std::filesystem::current_path(previous);
-    RemoveDir(path);
-    path.clear();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    WriteBytes(path, bytes);
-}
-
 void WriteStereoWav(const std::string& path, const std::vector<StereoFrame>& frames) {
     std::vector<std::int16_t> samples;
     samples.reserve(frames.size() * 2);

@@ -1,11 +1,14 @@
-// Helpers for the sound tests: a scratch folder to run in, WAV fixtures the
-// tests write themselves, and the samples the captured device played.
+// Helpers for the sound tests: WAV fixtures the tests write themselves, and
+// the samples the captured device played. Their scratch folders and files
+// come from tests/support/test_files.h.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_files.h"
 
 struct StereoFrame {
     std::int16_t left;
@@ -15,18 +18,8 @@ struct StereoFrame {
     }
 };
 
-// A fresh folder under the temporary directory, made the current directory
-// while it lives; removed with everything in it afterwards.
-struct ScratchFolder {
-    std::string path;
-    std::string previous;
-    void Enter();
-    void Leave();
-};
-
 // Writes a 16-bit PCM WAV at 44100 Hz with the given frames.
 void WriteStereoWav(const std::string& path, const std::vector<StereoFrame>& frames);
-void WriteFile(const std::string& path, const std::string& bytes);
 
 // Sends the audio device to a capture file: 16-bit stereo at the device rate.
 void CaptureAudio(const std::string& captureFile);

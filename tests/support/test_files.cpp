@@ -113,8 +113,7 @@ bool ReadBmp24(const std::string& path, int* width, int* height, std::vector<Pix
     return true;
 }
 
-bool WriteWav(const std::string& path, int rate, int channels,
-              const std::vector<std::int16_t>& samples) {
+std::string WavBytes(int rate, int channels, const std::vector<std::int16_t>& samples) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
     std::string out = "RIFF";
@@ -132,7 +131,12 @@ bool WriteWav(const std::string& path, int rate, int channels,
     for (std::int16_t sample : samples) {
         Put16(out, static_cast<std::uint16_t>(sample));
     }
-    return WriteBytes(path, out);
+    return out;
+}
+
+bool WriteWav(const std::string& path, int rate, int channels,
+              const std::vector<std::int16_t>& samples) {
+    return WriteBytes(path, WavBytes(rate, channels, samples));
 }
 
 bool WriteBytes(const std::string& path, const std::string& bytes) {

@@ -28,7 +28,8 @@ std::string BmpClaiming(std::uint32_t width, std::uint32_t height);
 // An uncompressed 24-bit BMP as written above, pixels top row first; false
 // for anything else.
 bool ReadBmp24(const std::string& path, int* width, int* height, std::vector<PixelRgb>* pixels);
-// 16-bit PCM, samples interleaved by channel.
+// 16-bit PCM, samples interleaved by channel: the file's bytes, or the file.
+std::string WavBytes(int rate, int channels, const std::vector<std::int16_t>& samples);
 bool WriteWav(const std::string& path, int rate, int channels,
               const std::vector<std::int16_t>& samples);
 bool WriteBytes(const std::string& path, const std::string& bytes);
