@@ -10,13 +10,21 @@
 // milliseconds here and returns what the desktop would have shown.
 inline constexpr std::uint32_t kDesktopTicksPerSecond = 64;
 
-// The tick count for a clock reading in whole milliseconds: n * 1000 / 64
-// rounded down for the n-th sixty-fourth of a second since boot, the last
-// one begun by the end of that millisecond, wrapping at 2^32 as the
-// desktop's count does. Steps add up to exactly 1000 ms a second, and the
-// desktop's own readings come back unchanged. Exact for any uptime below
-// some million years.
-constexpr std::uint32_t DesktopTickCount(std::uint64_t millisecondsSinceBoot) {
-    const std::uint64_t n = ((millisecondsSinceBoot + 1) * kDesktopTicksPerSecond - 1) / 1000u;
+// Which sixty-fourth of a second since boot a clock reading in whole
+// milliseconds falls in: the last one begun by the end of that millisecond.
+constexpr std::uint64_t DesktopTickIndex(std::uint64_t millisecondsSinceBoot) {
+    return ((millisecondsSinceBoot + 1) * kDesktopTicksPerSecond - 1) / 1000u;
+}
+
+// The tick count at the start of the n-th sixty-fourth: n * 1000 / 64
+// rounded down, wrapping at 2^32 as the desktop's count does.
+constexpr std::uint32_t DesktopTickOfIndex(std::uint64_t n) {
     return static_cast<std::uint32_t>(n * 1000u / kDesktopTicksPerSecond);
+}
+
+// The tick count for a clock reading in whole milliseconds. Steps add up to
+// exactly 1000 ms a second, and the desktop's own readings come back
+// unchanged. Exact for any uptime below some million years.
+constexpr std::uint32_t DesktopTickCount(std::uint64_t millisecondsSinceBoot) {
+    return DesktopTickOfIndex(DesktopTickIndex(millisecondsSinceBoot));
 }

@@ -1,10 +1,11 @@
 #include "platform/ticks.h"
 
+#include "platform/tick_catch_up.h"
 #include "platform/ticks_cadence.h"
 
 #include <time.h>
 
-std::uint32_t PlatformTickCount() {
+std::uint64_t ClockSixtyFourths() {
     timespec now{};
     // Counts on while the machine sleeps, as the desktop's tick count does:
     // the game's time limit is wall time since the game began.
@@ -13,5 +14,9 @@ std::uint32_t PlatformTickCount() {
                              static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
     // Moved at the desktop's 64 a second, not every millisecond: the game's
     // speeds are amounts per step at that cadence.
-    return DesktopTickCount(ms);
+    return DesktopTickIndex(ms);
+}
+
+std::uint32_t PlatformTickCount() {
+    return CaughtUpTickCount();
 }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <atomic>
 
+#include "platform/catch_up_paint.h"
 #include "platform/posix/toggle_signal_posix.h"
 #include "platform/posted_messages.h"
 #include "platform/sdl/key_codes_sdl.h"
@@ -194,6 +195,7 @@ void DropPosted(NativeWindow* window) {
 }
 
 bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
+    FinishUnseenPaint();
     if (TakeQuitRequest(message)) {
         return true;
     }
@@ -213,6 +215,9 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
     }
     NativeWindow* painted = window != nullptr ? window : FirstWindow();
     if (painted != nullptr && painted->shown && !painted->minimized) {
+        // Unpaced, but a sixty-fourth that had no frame (a swap that waited
+        // for the display) is stepped now, unseen, before the one drawn.
+        StartCaughtUpPaint();
         *message = {painted, kMsgPaint, 0, 0};
         return true;
     }

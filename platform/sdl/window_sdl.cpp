@@ -11,6 +11,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/catch_up_paint.h"
 #include "platform/posix/process_posix.h"
 #include "platform/sdl/window_system_sdl.h"
 
@@ -311,6 +312,7 @@ void PlatformDestroyWindow(NativeWindow* window) {
     windowSystem.windowUsed[window - windowSystem.windows] = 0;
     if (FirstWindow() == nullptr) {
         SDL_EnableScreenSaver();
+        tickCatchUp.Release();
     }
 }
 
@@ -405,6 +407,13 @@ NativeGlContext* PlatformCreateGlContext(NativeSurface* surface) {
         return nullptr;
     }
     PinGlDriver();
+    // The frames are unpaced: the driver is asked not to hold each swap for
+    // the display (it is current here). A driver or a user setting that
+    // forces the sync refuses; the steps keep their pace then all the same
+    // (tick_catch_up.h), and the refusal must not stand as SDL's last error.
+    if (SDL_GL_SetSwapInterval(0) != 0) {
+        SDL_ClearError();
+    }
     // Making a context is not making it current.
     SDL_GL_MakeCurrent(previousWindow, previous);
     windowSystem.contexts[slot].sdl = context;
@@ -429,8 +438,9 @@ void PlatformDeleteGlContext(NativeGlContext* context) {
     windowSystem.contextUsed[context - windowSystem.contexts] = 0;
 }
 
+// A paint that only stepped the rules shows nothing.
 void PlatformSwapBuffers(NativeSurface* surface) {
-    if (surface != nullptr) {
+    if (surface != nullptr && !PaintIsUnseen()) {
         SDL_GL_SwapWindow(surface->window->sdl);
     }
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <emscripten.h>
 
+#include "platform/catch_up_paint.h"
 #include "platform/posted_messages.h"
 #include "platform/web/ticks_web.h"
 
@@ -59,10 +60,6 @@ struct WindowSystem {
     // The page's animation frames at the last paint that was shown: the
     // next one waits for the browser to have shown it.
     unsigned shownAtPaint;
-    // A paint for a sixty-fourth the page had no frame for: it steps the
-    // rules but draws nothing (the scissor box is empty), and the paint
-    // that follows at once draws what is shown.
-    std::uint8_t unseenPaint;
 };
 
 WindowSystem ws;
@@ -156,6 +153,7 @@ void PlatformDestroyWindow(NativeWindow* window) {
     }
     ws.windowUsed = 0;
     window->shown = 0;
+    tickCatchUp.Release();
 }
 
 void PlatformShowWindow(NativeWindow* window) {
@@ -238,7 +236,7 @@ void PlatformDeleteGlContext(NativeGlContext* context) {
 // The canvas shows what was drawn once the browser has its turn; a paint
 // that drew nothing goes straight on to the one that draws.
 void PlatformSwapBuffers(NativeSurface* surface) {
-    if (surface != nullptr && !ws.unseenPaint) {
+    if (surface != nullptr && !PaintIsUnseen()) {
         web_yield();
     }
 }
@@ -260,6 +258,7 @@ void PlatformMessageBox(const char* text, const char* caption) {
 }
 
 bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
+    FinishUnseenPaint();
     for (;;) {
         if (TakePosted(message, window)) {
             return true;
@@ -274,22 +273,12 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
         // A paint for each sixty-fourth of a second, so that the game steps
         // at the desktop's cadence; drawn once the browser has shown the
         // last, since a frame drawn over one never shown only costs the
-        // page frames it could show.
-        if (ws.unseenPaint) {
-            ws.unseenPaint = 0;
-            glDisable(GL_SCISSOR_TEST);
-        }
-        const int behind = ws.painted ? TicksBehindClock() : 1;
+        // page frames it could show. A sixty-fourth the page had no frame
+        // for is stepped at once, unseen, just before the one drawn.
+        const int behind = tickCatchUp.Behind(ClockSixtyFourths());
         const unsigned shown = web_frames_shown();
         if (!ws.painted || (behind > 0 && shown != ws.shownAtPaint) || behind > 1) {
-            if (ws.painted) {
-                AdvanceTick();
-            }
-            if (behind > 1) {
-                ws.unseenPaint = 1;
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(0, 0, 0, 0);
-            } else {
+            if (StartCaughtUpPaint()) {
                 ws.shownAtPaint = shown;
             }
             ws.painted = 1;

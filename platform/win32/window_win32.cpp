@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/catch_up_paint.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/program_resources_win32.h"
 
@@ -118,6 +119,31 @@ void ReleaseHeldKeys(HWND hwnd, TrackedWindow* keys) {
             PostMessageA(hwnd, WM_KEYUP, static_cast<WPARAM>(vk), static_cast<LPARAM>(0xC0000001u));
         }
     }
+}
+
+// The frames are unpaced: the driver is asked not to hold each swap for the
+// display, through WGL_EXT_swap_control, which only a current context can
+// name. A driver without it, or one (or a user setting) that forces the
+// sync, leaves the swaps paced; the steps keep their pace all the same
+// (tick_catch_up.h). Whatever was current before is current again after.
+void AskForUnpacedSwaps(HDC hdc, HGLRC context) {
+    using SwapInterval = BOOL(WINAPI*)(int);
+    HDC previousDc = wglGetCurrentDC();
+    HGLRC previous = wglGetCurrentContext();
+    if (!wglMakeCurrent(hdc, context)) {
+        return;
+    }
+    const PROC found = wglGetProcAddress("wglSwapIntervalEXT");
+    std::intptr_t address = 0;
+    static_assert(sizeof address == sizeof found, "an address either way");
+    std::memcpy(&address, &found, sizeof address);
+    // Some drivers answer a name they lack with 1, 2, 3 or -1, not null.
+    if (address != 0 && address != 1 && address != 2 && address != 3 && address != -1) {
+        SwapInterval swapInterval = nullptr;
+        std::memcpy(&swapInterval, &found, sizeof swapInterval);
+        swapInterval(0);
+    }
+    wglMakeCurrent(previousDc, previous);
 }
 
 void RestoreAtExit() {
@@ -251,6 +277,7 @@ NativeWindow* PlatformCreateWindow(std::uint32_t exStyle, const char* className,
 void PlatformDestroyWindow(NativeWindow* window) {
     if (window != nullptr) {
         DestroyWindow(ToHwnd(window));
+        tickCatchUp.Release();
     }
 }
 
@@ -314,7 +341,11 @@ NativeGlContext* PlatformCreateGlContext(NativeSurface* surface) {
     if (surface == nullptr) {
         return nullptr;
     }
-    return ToNative(wglCreateContext(ToHdc(surface)));
+    HGLRC context = wglCreateContext(ToHdc(surface));
+    if (context != nullptr) {
+        AskForUnpacedSwaps(ToHdc(surface), context);
+    }
+    return ToNative(context);
 }
 
 bool PlatformMakeCurrent(NativeSurface* surface, NativeGlContext* context) {
@@ -330,8 +361,9 @@ void PlatformDeleteGlContext(NativeGlContext* context) {
     }
 }
 
+// A paint that only stepped the rules shows nothing.
 void PlatformSwapBuffers(NativeSurface* surface) {
-    if (surface != nullptr) {
+    if (surface != nullptr && !PaintIsUnseen()) {
         SwapBuffers(ToHdc(surface));
     }
 }
@@ -389,6 +421,7 @@ void PlatformMessageBox(const char* text, const char* caption) {
 }
 
 bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
+    FinishUnseenPaint();
     ws.madeUpPaint = nullptr;
     MSG msg;
     if (PeekMessageA(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
@@ -402,6 +435,9 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
         return false;
     }
     ws.madeUpPaint = idle;
+    // A sixty-fourth that had no frame (a swap that waited for the display)
+    // is stepped now, unseen, before the one drawn.
+    StartCaughtUpPaint();
     *message = WindowMessage{ToNative(idle), WM_PAINT, 0, 0};
     return true;
 }

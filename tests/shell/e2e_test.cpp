@@ -14,6 +14,7 @@
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/shot_speed.h"
 #include "tests/shell/x_session.h"
+#include "tests/support/row_names.h"
 
 namespace {
 
@@ -159,19 +160,71 @@ TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
     EXPECT_EQ(ExitCode(), 1);
 }
 
-// The game runs at the desktop's pace: a shot's 5 pixels a step at 64 steps
-// a second. A clock that moved every millisecond would step every 6 ms and
-// send it across at 833 px/s.
-TEST_F(GameEndToEnd, ShotsCrossAtThreeHundredTwentyPixelsASecond) {
-    StartOnTitle();
+// How the swaps reach the screen: straight (Xvfb never syncs them), or
+// through a driver that holds each for the next sixtieth of a second and
+// either refuses the game's request for swap interval 0 or honours it.
+struct Display {
+    const char* name;
+    const char* pacedSwap; // GYRE_PACED_SWAP, or null for Xvfb's own swaps
+    double leastSwapsASecond;
+    double mostSwapsASecond;
+};
+
+const Display kDisplays[] = {
+    {"Unpaced", nullptr, 0.0, 0.0},
+    {"SyncedRefusingIntervalZero", "refuse", 55.0, 60.5},
+    {"SyncedHonouringIntervalZero", "honour", 90.0, 1e9},
+};
+
+class GamePace : public GameEndToEnd, public ::testing::WithParamInterface<Display> {};
+
+// The game runs at the desktop's pace on every display: a shot's 5 pixels a
+// step at 64 steps a second. A clock that moved every millisecond would step
+// every 6 ms and send it across at 833 px/s; a game that stepped once a
+// frame on a 60 Hz display, at 300 px/s.
+TEST_P(GamePace, ShotsCrossAtThreeHundredTwentyPixelsASecond) {
+    const Display& display = GetParam();
+    const std::string log = dir + "/swaps.txt";
+    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+    if (display.pacedSwap != nullptr) {
+#ifdef GYRE_PACED_SWAP
+        // Loaded ahead of the sanitizers' runtime, which would refuse that.
+        env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
+               std::string("LD_PRELOAD=") + GYRE_PACED_SWAP,
+               std::string("GYRE_PACED_SWAP=") + display.pacedSwap, "GYRE_PACED_SWAP_LOG=" + log};
+#else
+        GTEST_SKIP() << "this backend builds no paced swap";
+#endif
+    }
+    StartOnTitle(env);
     // 300 lives: the crabs that walk the bottom cannot end the game first.
     ASSERT_TRUE(PressForPlay("F9"));
     const ShotSpeed speed = MeasureShotSpeed(x, 0, 0);
-    std::printf("Linux build: shots at %.1f px/s at best, %.1f at worst (%d followed)\n",
+    std::printf("%s: shots at %.1f px/s at best, %.1f at worst (%d followed)\n", display.name,
                 speed.pixelsPerSecond, speed.slowest, speed.shotsFollowed);
     ASSERT_GE(speed.shotsFollowed, 3);
-    EXPECT_NEAR(speed.pixelsPerSecond, kShotPixelsPerSecond, kShotPixelsPerSecond * 0.10);
+    EXPECT_NEAR(speed.pixelsPerSecond, kShotPixelsPerSecond, kShotPixelsPerSecond * 0.03);
+    if (display.pacedSwap == nullptr) {
+        return;
+    }
+    // The driver saw the request and paced (or stopped pacing) as told.
+    x.RequestClose(x.FindWindow(kTitle));
+    ASSERT_EQ(ExitCode(), 0) << game.Stderr();
+    std::ifstream in(log);
+    std::string swapsWord, secondsWord, asksWord;
+    long swaps = 0, asks = 0;
+    double seconds = 0;
+    ASSERT_TRUE(in >> swapsWord >> swaps >> secondsWord >> seconds >> asksWord >> asks)
+        << "no swap log";
+    const double rate = static_cast<double>(swaps) / seconds;
+    std::printf("%s: %ld swaps in %.1f s, %.1f a second; interval 0 asked for %ld time(s)\n",
+                display.name, swaps, seconds, rate, asks);
+    EXPECT_GE(asks, 1);
+    EXPECT_GE(rate, display.leastSwapsASecond);
+    EXPECT_LE(rate, display.mostSwapsASecond);
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, GamePace, ::testing::ValuesIn(kDisplays), RowName());
 
 // The fish's box on screen; false when no fish shows.
 bool FishBox(const XSession& x, int* left, int* top) {

@@ -9,9 +9,10 @@
 constexpr double kShotPixelsPerSecond = 320.0;
 
 struct ShotSpeed {
-    // The fastest shot followed; 0 when none was. The game takes at most one
-    // step a frame and never catches up, so a frame that a busy machine
-    // holds back only ever slows a shot: the fastest is the game's own pace.
+    // The fastest shot followed; 0 when none was. The game steps once per
+    // sixty-fourth of a second at most, catching up a few it had no frame
+    // for, so a frame that a busy machine holds back longer only ever slows
+    // a shot: the fastest is the game's own pace.
     double pixelsPerSecond;
     double slowest;
     int shotsFollowed;
