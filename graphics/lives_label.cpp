@@ -6,6 +6,7 @@
 
 #include "game/game_world.h"
 #include "graphics/frame_art.h"
+#include "graphics/scene.h"
 #include "graphics/text_block.h"
 #include "platform/canvas.h"
 
@@ -58,6 +59,8 @@ void DrawLivesLabel(bool createTexture) {
     }
     CanvasSetTextColor(surface.memoryDC, kLabelTextColor);
     surface.RenderText(TextBlock{text});
+    // The label's texture is about to show another text under the same name.
+    ForgetDrawnFrame();
 
     if (createTexture) {
         DeletePreviousLabelTexture();

@@ -10,6 +10,7 @@
 #include "game/tuning.h"
 #include "graphics/frame_art.h"
 #include "graphics/lives_label.h"
+#include "graphics/scene_record.h"
 
 namespace {
 
@@ -22,6 +23,15 @@ constexpr SpriteId kKindSprites[kEnemyKindCount] = {
 // The screens stand centred across the playfield.
 constexpr std::int32_t kPictureX = (kPlayfieldWidth - kScreenPictureSide) / 2;
 constexpr std::int32_t kPictureSide = kScreenPictureSide;
+
+// The frame drawn last, and the one that would be drawn now.
+struct DrawnFrame {
+    SceneRecord drawn;
+    SceneRecord now;
+    std::uint8_t known; // drawn holds a frame still on the surface
+};
+
+DrawnFrame lastFrame;
 
 void DrawPlaying() {
     glColor3f(0.0f, 0.0f, 1.0f);
@@ -70,6 +80,7 @@ void EnterScreen(GameState) {
 }
 
 void SetUpPlayfieldState() {
+    ForgetDrawnFrame();
     glEnable(GL_POINT_SMOOTH);
     glHint(GL_POINT_SMOOTH_HINT, GL_NICEST);
     SetGlClearColor();
@@ -104,7 +115,21 @@ void DrawTexturedQuad(std::uint32_t texture, std::int32_t x, std::int32_t y, std
     glDisable(GL_TEXTURE_2D);
 }
 
+bool FrameDiffersFromDrawn() {
+    if (!lastFrame.known) {
+        return true;
+    }
+    RecordScene(&lastFrame.now);
+    return !SameScene(lastFrame.now, lastFrame.drawn);
+}
+
+void ForgetDrawnFrame() {
+    lastFrame.known = 0;
+}
+
 void DrawFrame() {
+    RecordScene(&lastFrame.drawn);
+    lastFrame.known = 1;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (gameWorld.state) {
     case TitleScreen:

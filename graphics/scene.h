@@ -18,5 +18,11 @@ void SetPlayfieldProjection();
 void EnterScreen(GameState screen);
 
 void DrawFrame();
+// Whether DrawFrame would now draw another picture than the one it drew
+// last; true before the first frame and after ForgetDrawnFrame.
+bool FrameDiffersFromDrawn();
+// What was drawn last is gone or no longer what its record says: a new
+// rendering context, a new viewport, the label's texture drawn anew.
+void ForgetDrawnFrame();
 void DrawTexturedQuad(std::uint32_t texture, std::int32_t x, std::int32_t y, std::int32_t width,
                       std::int32_t height);

@@ -142,6 +142,10 @@ void PlatformDeleteGlContext(NativeGlContext* context);
 // Shows the frame just drawn. Called by the window procedure once per
 // frame, after DrawFrame.
 void PlatformSwapBuffers(NativeSurface* surface);
+// True when a frame left undrawn leaves the surface showing the last frame
+// swapped until the next swap, as a page's canvas does; double buffers on a
+// desktop do not keep it.
+bool PlatformSurfaceKeepsFrame(NativeSurface* surface);
 
 // Switches the display to width x height for the next full-screen window. True
 // only when the display then really runs at that size, or, on a desktop with

@@ -139,6 +139,7 @@ void DestroyGlWindow(GlWindow* window) {
 }
 
 void ResizeScene(std::int32_t width, std::int32_t height) {
+    ForgetDrawnFrame();
     glViewport(0, 0, width, height);
     SetPlayfieldProjection();
     glMatrixMode(GL_MODELVIEW);

@@ -24,6 +24,12 @@ void RunFrame(GlWindow* window) {
     }
     const std::uint32_t now = PlatformTickCount();
     UpdateFrame(now);
+    // A surface that keeps showing its last frame (a page's canvas) is spared
+    // one that would look the same: a still screen costs next to nothing.
+    // Start-up's first frame is always drawn.
+    if (PlatformSurfaceKeepsFrame(window->hDC) && !FrameDiffersFromDrawn()) {
+        return;
+    }
     DrawFrame();
     PlatformSwapBuffers(window->hDC);
     firstFramePending = false;

@@ -196,6 +196,10 @@ void PlatformSwapBuffers(NativeSurface*) {
     Log("SwapBuffers");
 }
 
+bool PlatformSurfaceKeepsFrame(NativeSurface*) {
+    return scripted.keepsFrame;
+}
+
 bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     Log("ChangeDisplayMode " + std::to_string(width) + "x" + std::to_string(height) + "x" +
         std::to_string(bitsPerPixel));

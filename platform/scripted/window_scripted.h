@@ -27,6 +27,8 @@ struct ScriptedWindowLayer {
     bool refuseContext = false;
     bool refuseMakeCurrent = false;
     bool refuseModeSwitch = false;
+    // Whether the surface keeps showing a frame that is not drawn over.
+    bool keepsFrame = false;
     // The refusals after the window itself hold from this window on (1 is
     // the first).
     int refusalsFromWindow = 1;

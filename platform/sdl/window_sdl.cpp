@@ -445,6 +445,11 @@ void PlatformSwapBuffers(NativeSurface* surface) {
     }
 }
 
+// A swap shows the back buffer, whose pixels are not kept for the next.
+bool PlatformSurfaceKeepsFrame(NativeSurface*) {
+    return false;
+}
+
 void PlatformShowCursor(bool show) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);

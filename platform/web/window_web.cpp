@@ -26,6 +26,8 @@ void web_message_box(const char* text, const char* caption);
 unsigned web_frames_shown();
 void web_wait_frame(double until);
 int web_canvas_has_gl();
+int web_page_hidden();
+void web_count_paint();
 }
 
 struct NativeSurface {
@@ -60,12 +62,35 @@ struct WindowSystem {
     // The page's animation frames at the last paint that was shown: the
     // next one waits for the browser to have shown it.
     unsigned shownAtPaint;
+    // A frame was drawn in a paint that only stepped the rules: the canvas
+    // no longer shows the last frame swapped, so the next must be drawn
+    // whatever it shows.
+    std::uint8_t drawnUnseen;
+    // The last paint that was to be shown drew and swapped a frame; one that
+    // kept the last frame needs no turn of the browser before the next.
+    std::uint8_t swappedSincePaint;
+    // The page is hidden (another tab, a minimised browser): as a minimised
+    // window, it gets no paints.
+    std::uint8_t minimised;
 };
 
 WindowSystem ws;
 
 bool TakePosted(WindowMessage* message, NativeWindow* window) {
     return ws.posted.Take(message, window);
+}
+
+// The page hidden or shown again since the window last heard, as the size
+// message of a window minimised or restored; false when nothing changed.
+bool TakeVisibility(WindowMessage* message) {
+    const bool hidden = web_page_hidden() != 0;
+    if (!ws.windowUsed || hidden == (ws.minimised != 0)) {
+        return false;
+    }
+    ws.minimised = hidden ? 1 : 0;
+    const std::intptr_t size = hidden ? 0 : 640 | (480 << 16);
+    *message = {&ws.window, kMsgSize, hidden ? kSizeMinimized : kSizeRestored, size};
+    return true;
 }
 
 // The next key from the canvas as a key message; false when none.
@@ -138,6 +163,9 @@ NativeWindow* PlatformCreateWindow(std::uint32_t, const char* className, const c
     window.surface.window = &window;
     ws.windowUsed = 1;
     ws.painted = 0;
+    ws.drawnUnseen = 0;
+    ws.swappedSincePaint = 0;
+    ws.minimised = 0;
     web_set_title(window.title);
     WindowCreateRecord record{createParam};
     window.procedure(&window, kMsgCreate, 0, reinterpret_cast<std::intptr_t>(&record));
@@ -236,9 +264,19 @@ void PlatformDeleteGlContext(NativeGlContext* context) {
 // The canvas shows what was drawn once the browser has its turn; a paint
 // that drew nothing goes straight on to the one that draws.
 void PlatformSwapBuffers(NativeSurface* surface) {
-    if (surface != nullptr && !PaintIsUnseen()) {
+    if (surface == nullptr) {
+        return;
+    }
+    ws.drawnUnseen = PaintIsUnseen() ? 1 : 0;
+    if (!PaintIsUnseen()) {
+        ws.swappedSincePaint = 1;
         web_yield();
     }
+}
+
+// WebGL shows a canvas anew only once something is drawn on it.
+bool PlatformSurfaceKeepsFrame(NativeSurface* surface) {
+    return surface != nullptr && !ws.drawnUnseen;
 }
 
 // A page cannot set the display's mode; the full-screen button beside the
@@ -267,21 +305,31 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
         if (TakeKey(message) && (window == nullptr || message->window == window)) {
             return true;
         }
-        if (!ws.windowUsed || !ws.window.shown || (window != nullptr && window != &ws.window)) {
+        // After the keys: those let go as the page was hidden come first.
+        if (TakeVisibility(message) && (window == nullptr || message->window == window)) {
+            return true;
+        }
+        if (!ws.windowUsed || !ws.window.shown || ws.minimised ||
+            (window != nullptr && window != &ws.window)) {
             return false;
         }
         // A paint for each sixty-fourth of a second, so that the game steps
         // at the desktop's cadence; drawn once the browser has shown the
         // last, since a frame drawn over one never shown only costs the
         // page frames it could show. A sixty-fourth the page had no frame
-        // for is stepped at once, unseen, just before the one drawn.
+        // for is stepped at once, unseen, just before the one drawn. After a
+        // paint that drew nothing the browser has nothing to show, and the
+        // tick alone brings the next.
         const int behind = tickCatchUp.Behind(ClockSixtyFourths());
         const unsigned shown = web_frames_shown();
-        if (!ws.painted || (behind > 0 && shown != ws.shownAtPaint) || behind > 1) {
+        const bool lastShown = shown != ws.shownAtPaint || !ws.swappedSincePaint;
+        if (!ws.painted || (behind > 0 && lastShown) || behind > 1) {
             if (StartCaughtUpPaint()) {
                 ws.shownAtPaint = shown;
+                ws.swappedSincePaint = 0;
             }
             ws.painted = 1;
+            web_count_paint();
             *message = {&ws.window, kMsgPaint, 0, 0};
             return true;
         }
@@ -307,7 +355,8 @@ void PlatformWaitMessage() {
     if (ws.posted.HasAny()) {
         return;
     }
-    // Until a key comes; a second at most, so that nothing can sleep forever.
+    // Until a key comes or the page is shown again; a second at most, so
+    // that nothing can sleep forever.
     web_wait_until(emscripten_get_now() + 1000.0);
 }
 

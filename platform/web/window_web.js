@@ -34,6 +34,9 @@ mergeInto(LibraryManager.library, {
     },
     push: function(entry) {
       if (gyrePage.keys.length < 256) gyrePage.keys.push(entry);
+      gyrePage.wakeForInput();
+    },
+    wakeForInput: function() {
       if (gyrePage.wakeInput) {
         var wake = gyrePage.wakeInput;
         gyrePage.wakeInput = null;
@@ -43,6 +46,30 @@ mergeInto(LibraryManager.library, {
     releaseAll: function() {
       for (var code in gyrePage.held) gyrePage.push(gyrePage.held[code]);
       gyrePage.held = {};
+    },
+    // The browser's animation frames, counted: a frame drawn before the
+    // next one comes is the frame it shows. They are asked for while frames
+    // are drawn and while the loop waits for one; a still screen asks for
+    // none, and the browser then has nothing to do.
+    frameAsked: false,
+    busyFrames: 0,
+    askFrame: function() {
+      if (gyrePage.frameAsked) return;
+      gyrePage.frameAsked = true;
+      requestAnimationFrame(gyrePage.onFrame);
+    },
+    onFrame: function() {
+      gyrePage.frameAsked = false;
+      gyrePage.frames = (gyrePage.frames + 1) >>> 0;
+      if (gyrePage.busyFrames > 0) {
+        gyrePage.busyFrames -= 1;
+        gyrePage.askFrame();
+      }
+      if (gyrePage.wakeFrame) {
+        var wake = gyrePage.wakeFrame;
+        gyrePage.wakeFrame = null;
+        wake();
+      }
     },
     end: function(status) {
       if (gyrePage.ended) return;
@@ -75,22 +102,14 @@ mergeInto(LibraryManager.library, {
     // A key let go while the page had not the focus sends no key-up here.
     canvas.addEventListener('blur', gyrePage.releaseAll);
     window.addEventListener('blur', gyrePage.releaseAll);
+    // A hidden page is a minimised window (the loop asks web_page_hidden);
+    // the keys held come up first.
     document.addEventListener('visibilitychange', function() {
       if (document.hidden) gyrePage.releaseAll();
+      gyrePage.wakeForInput();
     });
     canvas.addEventListener('mousedown', function() { canvas.focus(); });
-    // The browser's animation frames, counted: a frame drawn before the
-    // next one comes is the frame it shows.
-    var frame = function() {
-      gyrePage.frames = (gyrePage.frames + 1) >>> 0;
-      if (gyrePage.wakeFrame) {
-        var wake = gyrePage.wakeFrame;
-        gyrePage.wakeFrame = null;
-        wake();
-      }
-      requestAnimationFrame(frame);
-    };
-    requestAnimationFrame(frame);
+    gyrePage.askFrame();
   },
 
   web_frames_shown__deps: ['$gyrePage'],
@@ -113,6 +132,7 @@ mergeInto(LibraryManager.library, {
       };
       gyrePage.wakeInput = done;
       gyrePage.wakeFrame = done;
+      gyrePage.askFrame();
       timer = setTimeout(done, Math.max(0, until - performance.now()));
     });
   },
@@ -125,6 +145,16 @@ mergeInto(LibraryManager.library, {
 
   web_set_title: function(title) {
     document.title = UTF8ToString(title);
+  },
+
+  // The game's frames so far, drawn or not, as Module.framesRun: what a
+  // page or a test around the game may wait on.
+  web_count_paint: function() {
+    Module['framesRun'] = (Module['framesRun'] || 0) + 1;
+  },
+
+  web_page_hidden: function() {
+    return document.hidden ? 1 : 0;
   },
 
   // Whether the canvas has the WebGL context the GL emulation draws with.
@@ -144,6 +174,9 @@ mergeInto(LibraryManager.library, {
   // events, then the loop goes on at once.
   web_yield__deps: ['$gyrePage'],
   web_yield: function() {
+    // A frame was drawn: the browser's frames go on a little past it.
+    gyrePage.busyFrames = 2;
+    gyrePage.askFrame();
     return Asyncify.handleSleep(function(wakeUp) {
       if (!gyrePage.channel) {
         gyrePage.channel = new MessageChannel();

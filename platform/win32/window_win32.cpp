@@ -368,6 +368,11 @@ void PlatformSwapBuffers(NativeSurface* surface) {
     }
 }
 
+// A swap shows the back buffer, whose pixels are not kept for the next.
+bool PlatformSurfaceKeepsFrame(NativeSurface*) {
+    return false;
+}
+
 bool PlatformChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
     DEVMODEA mode{};
     mode.dmSize = sizeof mode;

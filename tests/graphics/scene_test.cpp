@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/game_world.h"
 #include "game/orbit.h"
@@ -330,6 +331,70 @@ TEST_F(SceneTest, FullPlayingFrameAllocatesNothing) {
     glFinish();
     // The kraken of slot 18 lies over the shot beneath it.
     EXPECT_TRUE(PixelIs(30 * 18 + 2, 400 - 15 * 18 + 2, kKraken));
+}
+
+// The whole playfield as drawn, to tell two frames apart.
+std::vector<std::uint8_t> ReadPlayfield() {
+    std::vector<std::uint8_t> pixels(640 * 480 * 4);
+    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// A frame is taken for the last one drawn only when it would put the very
+// same pixels on the playfield: each change below, made after a frame is
+// drawn, either changes the picture and is seen, or changes nothing drawn.
+TEST_F(SceneTest, AFrameIsTakenForTheLastDrawnExactlyWhenItLooksTheSame) {
+    struct Case {
+        const char* what;
+        void (*change)();
+        bool looksOther;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"the fish one pixel right", [] { ++gameWorld.playerX; }, true},
+        {"a shot one pixel right", [] { ++gameWorld.shots[0].x; }, true},
+        {"a new shot", [] { PutShot(2, 100, 100); }, true},
+        {"a shot gone", [] { gameWorld.shotActive[0] = 0; }, true},
+        {"a gone shot's place", [] { gameWorld.shots[1].x += 40; }, false},
+        {"a creature one pixel down", [] { --gameWorld.enemies[0].y; }, true},
+        {"a creature of another kind", [] { gameWorld.enemies[0].kind = Seastar; }, true},
+        {"a new creature", [] { PutEnemy(3, Jellyfish, 400, 300); }, true},
+        {"a creature of no kind", [] { PutEnemy(4, static_cast<EnemyKind>(9), 400, 300); }, false},
+        {"the label with one life less",
+         [] {
+             gameWorld.lives = 4;
+             DrawLivesLabel(false);
+         },
+         true},
+        {"the game-over screen", [] { gameWorld.state = GameOver; }, true},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        gameWorld.lives = 5;
+        DrawLivesLabel(false);
+        PutShot(0, 200, 300);
+        PutShot(1, 200, 100);
+        gameWorld.shotActive[1] = 0;
+        PutEnemy(0, Kraken, 420, 200);
+        DrawFrame();
+        const std::vector<std::uint8_t> before = ReadPlayfield();
+        EXPECT_FALSE(FrameDiffersFromDrawn()) << c.what << ": the frame just drawn";
+        c.change();
+        EXPECT_EQ(FrameDiffersFromDrawn(), c.looksOther) << c.what;
+        DrawFrame();
+        EXPECT_EQ(ReadPlayfield() != before, c.looksOther) << c.what << ": the pixels";
+    }
+    // A screen's picture is all its frame shows, and a new viewport or
+    // rendering context draws everything anew.
+    SetUp();
+    gameWorld.state = TitleScreen;
+    DrawFrame();
+    gameWorld.playerX += 50;
+    EXPECT_FALSE(FrameDiffersFromDrawn()) << "the fish moved under the title";
+    ForgetDrawnFrame();
+    EXPECT_TRUE(FrameDiffersFromDrawn()) << "after the frame was forgotten";
+    gameWorld.lives = 5;
+    DrawLivesLabel(false);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/gl.h"
 #include <gtest/gtest.h>
 
+#include "graphics/scene.h"
 #include "platform/scripted/window_scripted.h"
 #include "shell/game_window.h"
 #include "shell/gl_window.h"
@@ -151,6 +152,30 @@ TEST_F(WindowProcTest, ScreenSaverAndPowerDownAreRefused) {
 TEST_F(WindowProcTest, PaintRunsOneFrameAndSwaps) {
     EXPECT_EQ(Send(kMsgPaint), 0);
     EXPECT_EQ(scripted.log, (std::vector<std::string>{"SwapBuffers"}));
+}
+
+// On a surface that keeps showing its last frame, a frame that would look
+// the same is neither drawn nor swapped; one that looks other is, and so is
+// the first after a new viewport. Elsewhere every frame is.
+TEST_F(WindowProcTest, AStillScreenIsSwappedOnceWhereTheSurfaceKeepsIt) {
+    scripted.keepsFrame = true;
+    ForgetDrawnFrame();
+    Send(kMsgPaint);
+    Send(kMsgPaint);
+    Send(kMsgPaint);
+    EXPECT_EQ(CountCalls("SwapBuffers"), 1) << "the still title";
+    gameWorld.state = GameOver;
+    Send(kMsgPaint);
+    Send(kMsgPaint);
+    EXPECT_EQ(CountCalls("SwapBuffers"), 2) << "the game-over screen, once";
+    Send(kMsgSize, kSizeRestored, Size(640, 480));
+    Send(kMsgPaint);
+    EXPECT_EQ(CountCalls("SwapBuffers"), 3) << "after a new viewport";
+
+    scripted.keepsFrame = false;
+    Send(kMsgPaint);
+    Send(kMsgPaint);
+    EXPECT_EQ(CountCalls("SwapBuffers"), 5) << "where the surface keeps nothing";
 }
 
 // Start-up's first frame comes before the sounds open, the second frame's

@@ -91,12 +91,18 @@ function framesDrawn(page) {
   return page.evaluate(() => window.__gyreMeter.clears);
 }
 
+// The number of frames the game has run so far, drawn or not: a still
+// screen is not drawn again.
+function framesRun(page) {
+  return page.evaluate(() => (window.Module && window.Module.framesRun) || 0);
+}
+
 // A key held down for at least two of the game's frames, then let go; then
 // waits until outcome() (a screenshot check) holds.
 async function press(page, key, outcome, what) {
   await page.keyboard.down(key);
-  const start = await framesDrawn(page);
-  await h.waitFor(`two frames with ${key} down`, async () => (await framesDrawn(page)) >= start + 2);
+  const start = await framesRun(page);
+  await h.waitFor(`two frames with ${key} down`, async () => (await framesRun(page)) >= start + 2);
   await page.keyboard.up(key);
   if (outcome) await h.waitFor(what || `the outcome of ${key}`, outcome, { timeoutMs: 30000 });
 }
@@ -616,3 +622,50 @@ test('the web zip holds the whole page with README.txt and LICENSE.txt, and the 
     (await game.page.$eval('#status', (line) => line.textContent)) === '', { timeoutMs: 60000 });
   assert.deepEqual(game.problems, []);
 });
+
+test('the still title is not drawn again: the game runs on at 64 frames a second on a tenth ' +
+  'of a core at most, and the canvas keeps showing the title', async (t) => {
+  const game = await openGame(t);
+  await onTitle(game);
+  const page = game.page;
+  const before = { cpu: h.cpuSeconds(browser), at: Date.now(), run: await framesRun(page),
+    drawn: await framesDrawn(page) };
+  // The measure runs in the browser, not in screenshots, which cost CPU time of their own.
+  await new Promise((resolve) => setTimeout(resolve, 10000));
+  const seconds = (Date.now() - before.at) / 1000;
+  const cores = (h.cpuSeconds(browser) - before.cpu) / seconds;
+  const run = ((await framesRun(page)) - before.run) / seconds;
+  const drawn = (await framesDrawn(page)) - before.drawn;
+  t.diagnostic(`the still title: ${cores.toFixed(3)} of a core, ${run.toFixed(1)} frames a ` +
+    `second run, ${drawn} drawn in ${seconds.toFixed(1)} s`);
+  assert.ok(run > 55, `the game runs ${run.toFixed(1)} frames a second`);
+  assert.equal(drawn, 0, 'frames drawn on the still title');
+  assert.ok(cores <= 0.1, `the still title costs ${cores.toFixed(3)} of a core`);
+  assert.ok(await screenShows(page, 'titlescreen.bmp'), 'the title still shown');
+  // The next screen is drawn at once.
+  await startPlay(game);
+});
+
+test('a hidden page is a minimised window: no frame and no step until it is shown again',
+  async (t) => {
+    const game = await openGame(t);
+    await onTitle(game);
+    await startPlay(game);
+    const page = game.page;
+    await page.keyboard.down('ArrowRight');
+    const show = await h.hidePage(page);
+    await h.waitFor('the page hidden', () => page.evaluate(() => document.hidden));
+    // Frames already under way may still end; after them, none.
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const hiddenAt = await framesRun(page);
+    await new Promise((resolve) => setTimeout(resolve, 5000));
+    const whileHidden = (await framesRun(page)) - hiddenAt;
+    await show();
+    await page.keyboard.up('ArrowRight');
+    assert.equal(whileHidden, 0, 'frames run while the page was hidden');
+    await h.waitFor('frames again', async () => (await framesRun(page)) > hiddenAt + 10);
+    // The game goes on where it stood, with its five lives.
+    assert.ok(await playShows(page), 'the playing screen again');
+    await expectLabel(page, 'Lives: 5', ['Lives: 4', 'Lives: 3', 'Lives: 6']);
+    assert.deepEqual(game.problems, []);
+  });

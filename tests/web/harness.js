@@ -394,7 +394,43 @@ async function recordScreencast(page, done, { timeoutMs = 20000, everyNthFrame =
   return frames;
 }
 
+// Hides the page as another tab in front of it does; the function returned
+// shows it again.
+async function hidePage(page) {
+  const other = await page.browser().newPage();
+  await other.bringToFront();
+  return async () => {
+    await page.bringToFront();
+    await other.close();
+  };
+}
+
+// The CPU time (user and system, seconds) the browser's processes have used
+// so far, from /proc: the browser and every process under it.
+function cpuSeconds(browser) {
+  const pid = browser.process().pid;
+  const stats = new Map();
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+      // The fields after the command's name, which may hold spaces.
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      stats.set(Number(entry), { parent: Number(fields[1]),
+        ticks: Number(fields[11]) + Number(fields[12]) });
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const tree = [pid];
+  let ticks = 0;
+  for (let i = 0; i < tree.length; ++i) {
+    ticks += stats.has(tree[i]) ? stats.get(tree[i]).ticks : 0;
+    for (const [child, { parent }] of stats) if (parent === tree[i]) tree.push(child);
+  }
+  return ticks / 100; // USER_HZ on Linux
+}
+
 module.exports = {
+  hidePage, cpuSeconds,
   startMarking, recordScreencast,
   startServer, launchBrowser, openPage, waitFor, canvasPixels, decodePng, stopAll, findChromium,
 };
