@@ -625,7 +625,13 @@ test('the web zip holds the whole page with README.txt and LICENSE.txt, and the 
 
 test('the still title is not drawn again: the game runs on at 64 frames a second on a tenth ' +
   'of a core at most, and the canvas keeps showing the title', async (t) => {
-  const game = await openGame(t);
+  // The page's own cost: a meter that runs no animation frames of its own.
+  const server = await h.startServer(pageDir, fixtures.flatPictures());
+  const game = await h.openPage(browser, server.url, { watchFrames: false });
+  t.after(async () => {
+    await game.page.close().catch(() => {});
+    await server.stop();
+  });
   await onTitle(game);
   const page = game.page;
   const before = { cpu: h.cpuSeconds(browser), at: Date.now(), run: await framesRun(page),

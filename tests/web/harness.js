@@ -188,8 +188,9 @@ async function launchBrowser({ webgl = true } = {}) {
 // and keeps the last texts drawn with a 2D canvas's fillText. While
 // marking (startMarking), a pixel in the page's top-left corner shows, in
 // its red and green, the number of the game's frame the canvas shows beside
-// it; marks[n - 1] is the time frame n began to be drawn.
-function frameMeter() {
+// it; marks[n - 1] is the time frame n began to be drawn. Without
+// watchFrames, only the frames drawn and the texts are kept.
+function frameMeter(watchFrames = true) {
   const meter = { clears: 0, drawnSinceFrame: false, frames: 0, shown: 0,
     firstShownAt: null, lastClearAt: null, texts: [], marker: null, marks: [] };
   window.__gyreMeter = meter;
@@ -239,12 +240,15 @@ function frameMeter() {
     }
     requestAnimationFrame(tick);
   };
-  requestAnimationFrame(tick);
+  // Without it the browser has no animation frames of the meter's to run,
+  // only the page's own.
+  if (watchFrames) requestAnimationFrame(tick);
 }
 
 // A page with the meter in it, every console message, page error and failed
-// request of it collected.
-async function openPage(browser, url) {
+// request of it collected; { watchFrames: false } for a meter that runs no
+// animation frames of its own, as when the page's own cost is measured.
+async function openPage(browser, url, { watchFrames = true } = {}) {
   const page = await browser.newPage();
   const problems = [];
   const messages = [];
@@ -253,7 +257,7 @@ async function openPage(browser, url) {
     if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page error: ${error.message}`));
-  await page.evaluateOnNewDocument(frameMeter);
+  await page.evaluateOnNewDocument(frameMeter, watchFrames);
   if (url) await page.goto(url, { waitUntil: 'load' });
   return { page, problems, messages };
 }
