@@ -177,6 +177,15 @@ void BlockWatchedSignals() {
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
 }
 
+void DefaultEndSignals() {
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(SIGTERM, &fallback, nullptr);
+    sigaction(SIGINT, &fallback, nullptr);
+    sigaction(SIGHUP, &fallback, nullptr);
+}
+
 bool StartSignalWatch(const SignalHandlers& handlers) {
     if (watch.running) {
         return true;
@@ -202,6 +211,7 @@ void StopSignalWatch() {
     watch.running = 0;
     // From here on an end request ends the process the system's way; the
     // toggle stays blocked, there is no window left to toggle.
+    DefaultEndSignals();
     sigset_t set;
     WatchedSet(&set, false);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);

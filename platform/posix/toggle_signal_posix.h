@@ -24,6 +24,11 @@ struct SignalHandlers {
 // wait until the watcher takes them.
 void BlockWatchedSignals();
 
+// Gives SIGTERM, SIGINT and SIGHUP their default action, ending the
+// process: called before they are unblocked, since one a parent left
+// ignored (a shell's `game &`, nohup) would otherwise be dropped unseen.
+void DefaultEndSignals();
+
 // Starts the watcher with these handlers (any may be null: an end request
 // without onQuit ends the process at once). The signals must be blocked in
 // every thread by then (BlockWatchedSignals from main's first instruction).

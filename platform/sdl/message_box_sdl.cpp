@@ -41,6 +41,7 @@ void PlatformMessageBox(const char* text, const char* caption) {
     // then, as the system answers them, by ending the program. (No thread
     // is started for it here: SDL forks for the box at once, and a child
     // forked while a new thread still sets itself up can hang on its locks.)
+    // An end signal the parent left ignored ends the program too.
     const bool unwatched = !SignalWatchRunning();
     sigset_t ends;
     sigset_t before;
@@ -49,6 +50,7 @@ void PlatformMessageBox(const char* text, const char* caption) {
     sigaddset(&ends, SIGINT);
     sigaddset(&ends, SIGHUP);
     if (unwatched) {
+        DefaultEndSignals();
         pthread_sigmask(SIG_UNBLOCK, &ends, &before);
     }
     boxOwner = getpid();

@@ -242,6 +242,28 @@ TEST_F(SignalEndToEnd, EveryEndRequestWithTheStartUpErrorBoxOpenEndsWithinASecon
     }
 }
 
+// A parent may leave an end signal ignored (a shell's `game &` ignores
+// SIGINT, nohup SIGHUP); the box still ends on it, as on the others.
+TEST_F(SignalEndToEnd, EveryEndRequestInheritedAsIgnoredStillEndsTheStartUpErrorBox) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        game.InheritIgnored({signal});
+        StartOnTheStartUpErrorBox();
+        if (HasFatalFailure()) {
+            return;
+        }
+        int code = -1;
+        const double seconds = SignalAndTimeTheEnd(signal, &code);
+        std::printf("signal %d inherited as ignored, start-up error box open: ended in %.3f s "
+                    "with status %d\n",
+                    signal, seconds, code);
+        EXPECT_LT(seconds, kMostSecondsToEnd);
+        EXPECT_EQ(code, 128 + signal);
+        EXPECT_TRUE(WaitUntil([&] { return x.FindWindow("Error") == 0; }, 10.0));
+        game.Kill(); // one that hung goes before the next starts
+    }
+}
+
 TEST_F(SignalEndToEnd, KilledOutrightWithAMessageBoxOpenLeavesNoBoxBehind) {
     StartOnTheStartUpErrorBox();
     ASSERT_TRUE(GameLeftInItsFolder()) << "the check finds the running game";

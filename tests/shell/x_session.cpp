@@ -338,7 +338,12 @@ bool GameProcess::Start(const std::string& binary, const std::string& dir,
     posix_spawn_file_actions_addopen(&actions, 2, (dir + "/stderr.txt").c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The program reads its files from the folder it starts in.
-    std::string command = "cd '" + dir + "' && exec '" + binary + "'";
+    // An ignored signal stays ignored across exec.
+    std::string command;
+    for (int signal : ignored_) {
+        command += "trap '' " + std::to_string(signal) + "; ";
+    }
+    command += "cd '" + dir + "' && exec '" + binary + "'";
     for (const std::string& arg : args) {
         command += " '" + arg + "'";
     }

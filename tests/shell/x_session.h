@@ -79,6 +79,9 @@ class GameProcess {
     // dir/stderr.txt.
     bool Start(const std::string& binary, const std::string& dir, const std::string& display,
                const std::vector<std::string>& extraEnv, const std::vector<std::string>& args = {});
+    // The next Start hands the program these signals ignored, as a shell
+    // does for `game &` (SIGINT) and nohup for SIGHUP.
+    void InheritIgnored(const std::vector<int>& signals) { ignored_ = signals; }
     // Ends it and any helper it forked (SDL shows message boxes from one).
     void Kill();
     ~GameProcess() { Kill(); }
@@ -102,6 +105,7 @@ class GameProcess {
     int code_ = -1;
     long peakKb_ = 0;
     std::string dir_;
+    std::vector<int> ignored_;
 };
 
 // The game acts on a key seen held in one frame and released in a later
