@@ -42,6 +42,20 @@ enum class PictureFailure : std::uint8_t {
     Damaged,       // inconsistent, truncated or failing to decode
     OutOfMemory,
     PathTooLong, // the game's folder lies deeper than the system's paths reach
+    // What a format's own structure guarantees, checked before any decoder
+    // sees the bytes: decoders forgive different faults, these every backend
+    // refuses alike.
+    PngHeaderNotFirst,
+    PngHeaderCrc,
+    PngDataCrc,
+    PngChunkCrc, // an ancillary or palette chunk
+    PngNoEnd,
+    JpegNoEnd,
+    JpegQuantTableMissing,
+    JpegComponentMismatch,
+    GifBlockCut, // after the first frame
+    GifNoTrailer,
+    BmpPlanes,
 };
 
 // A short lower-case phrase that completes "Cannot load the picture "x": ",

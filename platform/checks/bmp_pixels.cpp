@@ -240,6 +240,11 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
         imageBytes = ReadLe32(info + 20);
         colorsUsed = ReadLe32(info + 32);
     }
+    // The format has one plane and always had; a file saying otherwise is
+    // not what its writer meant.
+    if (ReadLe16(info + (headerBytes == kCoreHeaderBytes ? 8 : 12)) != 1) {
+        return PictureFailure::BmpPlanes;
+    }
     const std::uint32_t bits = layout->bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
         return PictureFailure::Unsupported;

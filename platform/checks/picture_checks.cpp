@@ -28,11 +28,51 @@ PictureHeader HeaderOf(PictureFormat format, std::int64_t width, std::int64_t he
 // Deflate turns at most 2 bits into 258 bytes.
 constexpr std::uint64_t kDeflateMaxRatio = 1032;
 
+// The CRC-32 of PNG chunks (ISO 3309, reflected, polynomial 0xEDB88320).
+struct CrcTable {
+    std::uint32_t entries[256];
+};
+
+constexpr CrcTable MakeCrcTable() {
+    CrcTable table{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) {
+            c = (c & 1u) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        }
+        table.entries[n] = c;
+    }
+    return table;
+}
+
+constexpr CrcTable kCrcTable = MakeCrcTable();
+
+// A chunk's CRC covers its type and data, not its length.
+bool ChunkCrcMatches(const std::uint8_t* chunk, std::size_t dataLength) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    const std::uint8_t* covered = chunk + 4;
+    for (std::size_t i = 0; i < dataLength + 4; ++i) {
+        crc = kCrcTable.entries[(crc ^ covered[i]) & 0xFFu] ^ (crc >> 8);
+    }
+    return (crc ^ 0xFFFFFFFFu) == ReadBe32(covered + dataLength + 4);
+}
+
 PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
                         PictureHeader* header) {
-    // Signature, then IHDR: length, type, 13 bytes of fields, CRC.
-    if (size < 8 + 25 || ReadBe32(bytes + 8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0) {
+    // Signature, then IHDR: length, type, 13 bytes of fields, CRC. Each
+    // decoder forgives its own faults (one decodes past a CRC error, one
+    // reads a header anywhere), so what the format protects is checked here.
+    if (size < 8 + 12) {
         return PictureFailure::Damaged;
+    }
+    if (std::memcmp(bytes + 12, "IHDR", 4) != 0) {
+        return PictureFailure::PngHeaderNotFirst;
+    }
+    if (size < 8 + 25 || ReadBe32(bytes + 8) != 13) {
+        return PictureFailure::Damaged;
+    }
+    if (!ChunkCrcMatches(bytes + 8, 13)) {
+        return PictureFailure::PngHeaderCrc;
     }
     const std::uint8_t* ihdr = bytes + 16;
     const std::int64_t width = ReadBe32(ihdr);
@@ -66,12 +106,15 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
     if (sized != PictureFailure::None) {
         return sized;
     }
-    // Every chunk up to IEND lies inside the file, so no reader is ever
-    // asked for bytes past its end.
+    // Every chunk up to IEND lies inside the file with its CRC right, so no
+    // reader is ever asked for bytes past its end or given altered ones.
     std::uint64_t idatBytes = 0;
     PngKeyColor key{false, 0, 0, 0};
     std::size_t at = 8;
     for (;;) {
+        if (at == size) {
+            return PictureFailure::PngNoEnd;
+        }
         if (size - at < 12) {
             return PictureFailure::Damaged;
         }
@@ -80,19 +123,23 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
             return PictureFailure::Damaged;
         }
         const std::uint8_t* type = bytes + at + 4;
-        if (std::memcmp(type, "IDAT", 4) == 0) {
+        const bool data = std::memcmp(type, "IDAT", 4) == 0;
+        if (!ChunkCrcMatches(bytes + at, static_cast<std::size_t>(length))) {
+            return data ? PictureFailure::PngDataCrc : PictureFailure::PngChunkCrc;
+        }
+        if (data) {
             idatBytes += length;
         } else if (idatBytes == 0 && std::memcmp(type, "tRNS", 4) == 0) {
             // A grey or RGB file's one transparent colour; a palette's alphas
             // are the decoders'. A chunk of the wrong length says nothing.
-            const std::uint8_t* data = type + 4;
+            const std::uint8_t* chunkData = type + 4;
             if (colorType == 0 && length == 2) {
-                const auto grey = static_cast<std::uint16_t>(ReadBe16(data));
+                const auto grey = static_cast<std::uint16_t>(ReadBe16(chunkData));
                 key = PngKeyColor{true, grey, grey, grey};
             } else if (colorType == 2 && length == 6) {
-                key = PngKeyColor{true, static_cast<std::uint16_t>(ReadBe16(data)),
-                                  static_cast<std::uint16_t>(ReadBe16(data + 2)),
-                                  static_cast<std::uint16_t>(ReadBe16(data + 4))};
+                key = PngKeyColor{true, static_cast<std::uint16_t>(ReadBe16(chunkData)),
+                                  static_cast<std::uint16_t>(ReadBe16(chunkData + 2)),
+                                  static_cast<std::uint16_t>(ReadBe16(chunkData + 4))};
             }
         }
         at += static_cast<std::size_t>(length) + 12;
@@ -161,6 +208,88 @@ bool ScanTablesDefined(const std::uint8_t* p, std::size_t length, const bool (&d
     return true;
 }
 
+// Marks the tables of a DQT segment's payload; false when it is malformed.
+bool DefineQuantTables(const std::uint8_t* p, std::size_t length, bool (&defined)[4]) {
+    std::size_t at = 0;
+    while (at < length) {
+        const std::uint32_t precision = p[at] >> 4;
+        const std::uint32_t number = p[at] & 15u;
+        const std::size_t tableBytes = precision == 0 ? 64 : 128;
+        if (precision > 1 || number > 3 || tableBytes > length - at - 1) {
+            return false;
+        }
+        defined[number] = true;
+        at += 1 + tableBytes;
+    }
+    return true;
+}
+
+// From the end of the first scan's header to the end marker: entropy-coded
+// data (in which a 0xFF is always followed by 0 or a restart marker) and the
+// segments between later scans, each inside the file. A file cut anywhere
+// lacks the end marker, and decoders differ on what they show of it.
+PictureFailure CheckJpegRunsToEnd(const std::uint8_t* bytes, std::size_t size, std::size_t at) {
+    while (at < size) {
+        if (bytes[at] != 0xFF) {
+            ++at;
+            continue;
+        }
+        ++at;
+        while (at < size && bytes[at] == 0xFF) {
+            ++at;
+        }
+        if (at >= size) {
+            break;
+        }
+        const std::uint32_t marker = bytes[at++];
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            continue;
+        }
+        if (marker == 0xD9) {
+            return PictureFailure::None;
+        }
+        if (marker == 0xD8) {
+            return PictureFailure::Damaged;
+        }
+        if (size - at < 2) {
+            break;
+        }
+        const std::size_t length = ReadBe16(bytes + at);
+        if (length < 2 || length > size - at) {
+            return PictureFailure::Damaged;
+        }
+        at += length;
+    }
+    return PictureFailure::JpegNoEnd;
+}
+
+// What the first scan's header names: components of the frame, each once,
+// whose quantization tables have been defined.
+PictureFailure CheckScanComponents(const std::uint8_t* p, std::size_t length,
+                                   const std::uint8_t (&frameIds)[4],
+                                   const std::uint8_t (&frameQuant)[4], std::uint32_t frameCount,
+                                   const bool (&quantDefined)[4]) {
+    const std::size_t components = length >= 1 ? p[0] : 0;
+    if (components < 1 || components > frameCount || length < 1 + 2 * components) {
+        return PictureFailure::JpegComponentMismatch;
+    }
+    bool used[4] = {};
+    for (std::size_t c = 0; c < components; ++c) {
+        std::uint32_t found = frameCount;
+        for (std::uint32_t f = 0; f < frameCount; ++f) {
+            found = frameIds[f] == p[1 + 2 * c] ? f : found;
+        }
+        if (found == frameCount || used[found]) {
+            return PictureFailure::JpegComponentMismatch;
+        }
+        used[found] = true;
+        if (frameQuant[found] > 3 || !quantDefined[frameQuant[found]]) {
+            return PictureFailure::JpegQuantTableMissing;
+        }
+    }
+    return PictureFailure::None;
+}
+
 PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
                          PictureHeader* header) {
     std::size_t at = 2;
@@ -168,6 +297,10 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
     bool frameSeen = false;
     bool huffmanCoded = false;
     bool tableDefined[2][4] = {}; // DC and AC Huffman tables by number
+    bool quantDefined[4] = {};
+    std::uint8_t frameIds[4] = {};
+    std::uint8_t frameQuant[4] = {};
+    std::uint32_t frameCount = 0;
     for (;;) {
         // Like the decoder, step over anything up to the next marker.
         while (at < size && bytes[at] != 0xFF) {
@@ -199,11 +332,18 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             // defined. Decoders differ on a file that leaves them out (some
             // take stock tables, some refuse, some paint garbage), so none
             // is given one.
-            return huffmanCoded && !ScanTablesDefined(segment, length - 2, tableDefined)
-                       ? PictureFailure::Damaged
-                       : PictureFailure::None;
+            if (huffmanCoded && !ScanTablesDefined(segment, length - 2, tableDefined)) {
+                return PictureFailure::Damaged;
+            }
+            const PictureFailure scan = CheckScanComponents(segment, length - 2, frameIds,
+                                                            frameQuant, frameCount, quantDefined);
+            return scan != PictureFailure::None ? scan
+                                                : CheckJpegRunsToEnd(bytes, size, at + length);
         }
         if (marker == 0xC4 && !DefineHuffmanTables(segment, length - 2, tableDefined)) {
+            return PictureFailure::Damaged;
+        }
+        if (marker == 0xDB && !DefineQuantTables(segment, length - 2, quantDefined)) {
             return PictureFailure::Damaged;
         }
         const bool frame =
@@ -243,6 +383,13 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             if (h < 1 || h > 4 || v < 1 || v > 4) {
                 return PictureFailure::Damaged;
             }
+            frameIds[c] = segment[6 + 3 * c];
+            frameQuant[c] = segment[6 + 3 * c + 2];
+            for (std::uint32_t earlier = 0; earlier < c; ++earlier) {
+                if (frameIds[earlier] == frameIds[c]) {
+                    return PictureFailure::JpegComponentMismatch;
+                }
+            }
             hMax = h > hMax ? h : hMax;
             vMax = v > vMax ? v : vMax;
         }
@@ -272,6 +419,7 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
                    &header->shownHeight);
         frameSeen = true;
         huffmanCoded = huffman;
+        frameCount = components;
         at += length;
     }
 }
@@ -293,6 +441,47 @@ bool SkipSubBlocks(const std::uint8_t* bytes, std::size_t size, std::size_t* at,
         }
         *at += length;
         *total += length;
+    }
+}
+
+// The blocks after the first frame, up to the trailer, each whole: the
+// Windows decoder reads every frame's layout when it opens a file, giflib
+// only the first frame, so a file cut in a later frame is refused here.
+PictureFailure CheckGifRunsToTrailer(const std::uint8_t* bytes, std::size_t size, std::size_t at) {
+    for (;;) {
+        if (at >= size) {
+            return PictureFailure::GifNoTrailer;
+        }
+        const std::uint32_t introducer = bytes[at++];
+        std::uint64_t ignored = 0;
+        if (introducer == 0x3B) {
+            return PictureFailure::None;
+        }
+        if (introducer == 0x21) {
+            if (at >= size) {
+                return PictureFailure::GifBlockCut;
+            }
+            ++at; // the label
+        } else if (introducer == 0x2C) {
+            if (size - at < 10) {
+                return PictureFailure::GifBlockCut;
+            }
+            const std::uint32_t flags = bytes[at + 8];
+            at += 9;
+            if ((flags & 0x80u) != 0) {
+                const std::size_t tableBytes = 3u * (2u << (flags & 7u));
+                if (tableBytes >= size - at) {
+                    return PictureFailure::GifBlockCut;
+                }
+                at += tableBytes;
+            }
+            ++at; // the LZW code size
+        } else {
+            return PictureFailure::GifBlockCut;
+        }
+        if (!SkipSubBlocks(bytes, size, &at, &ignored)) {
+            return PictureFailure::GifBlockCut;
+        }
     }
 }
 
@@ -398,7 +587,7 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
             layout.top = static_cast<std::int32_t>(top);
         }
         header->gifFrame = layout;
-        return PictureFailure::None;
+        return CheckGifRunsToTrailer(bytes, size, at);
     }
 }
 
@@ -496,6 +685,28 @@ const char* PictureFailureText(PictureFailure failure) {
         return "too large for the memory left";
     case PictureFailure::PathTooLong:
         return "the path of the game's folder is too long for the system";
+    case PictureFailure::PngHeaderNotFirst:
+        return "damaged: its first chunk is not the PNG header (IHDR)";
+    case PictureFailure::PngHeaderCrc:
+        return "damaged: the checksum (CRC) of its PNG header (IHDR) is wrong";
+    case PictureFailure::PngDataCrc:
+        return "damaged: the checksum (CRC) of its pixel data (an IDAT chunk) is wrong";
+    case PictureFailure::PngChunkCrc:
+        return "damaged: the checksum (CRC) of one of its other PNG chunks is wrong";
+    case PictureFailure::PngNoEnd:
+        return "damaged: it lacks the PNG end chunk (IEND)";
+    case PictureFailure::JpegNoEnd:
+        return "damaged: it lacks the JPEG end marker";
+    case PictureFailure::JpegQuantTableMissing:
+        return "damaged: it uses a JPEG quantization table it never defines";
+    case PictureFailure::JpegComponentMismatch:
+        return "damaged: its JPEG frame and scan disagree on the colour components";
+    case PictureFailure::GifBlockCut:
+        return "damaged: a GIF block after its first picture is cut short or unknown";
+    case PictureFailure::GifNoTrailer:
+        return "damaged: it lacks the GIF trailer";
+    case PictureFailure::BmpPlanes:
+        return "damaged: its BMP header gives other than one colour plane";
     }
     return "cannot be loaded";
 }

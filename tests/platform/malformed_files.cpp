@@ -360,6 +360,11 @@ Bytes BmpPaletteIndexOutOfRange() {
     b[54 + 8 + 5] = 9;
     return b;
 }
+Bytes BmpTwoPlanes() {
+    Bytes b = EncodeBmp(Flat(8, 8), {});
+    Set16Le(&b, 26, 2);
+    return b;
+}
 Bytes Rle8RunPastRow() {
     return Rle8({20, 1, 0, 1});
 }
@@ -416,6 +421,31 @@ Bytes PngBadCrc() {
     good[good.size() - 12 - 5] ^= 0x5A; // the IDAT's CRC
     return good;
 }
+Bytes PngBadIdatCrcOnly() { // as xcsn0g01 of the PNG suite: the pixels intact, their CRC not
+    Bytes good = PngGood();
+    good[good.size() - 12 - 1] ^= 0x5A;
+    return good;
+}
+Bytes PngBadHeaderCrc() { // as xhdn0g08: the header's fields intact, its CRC not
+    Bytes good = PngGood();
+    good[8 + 8 + 13] ^= 0x01;
+    return good;
+}
+Bytes PngHeaderNotFirst() { // a gAMA before the header, which a forgiving reader skips
+    const Bytes good = PngGood();
+    Bytes png(good.begin(), good.begin() + 8);
+    AppendPngChunk(&png, "gAMA", {0, 0, 0xB1, 0x8F});
+    png.insert(png.end(), good.begin() + 8, good.end());
+    return png;
+}
+Bytes PngBadTextCrc() { // an ancillary chunk's CRC, which decoders only warn of
+    const Bytes good = PngGood();
+    Bytes png(good.begin(), good.begin() + 33);
+    AppendPngChunk(&png, "tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'f', 'i', 's', 'h'});
+    png.back() ^= 0x10;
+    png.insert(png.end(), good.begin() + 33, good.end());
+    return png;
+}
 Bytes PngGarbageDeflate() {
     Bytes png = PngSignatureAndHeader(16, 16, 8, 2);
     AppendPngChunk(&png, "IDAT", Bytes(900, 0xA7));
@@ -423,6 +453,18 @@ Bytes PngGarbageDeflate() {
     return png;
 }
 
+Bytes GifGood() {
+    return EncodeGif(TwoColours(16, 16), {});
+}
+Bytes GifNoTrailer() {
+    const Bytes good = GifGood();
+    return Cut(good, good.size() - 1);
+}
+Bytes GifSecondFrameCut() { // the first frame whole, the second cut inside its data
+    Bytes gif = GifNoTrailer();
+    gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 16, 0, 16, 0, 0, 2, 10, 0x8C, 0x2D, 0x99});
+    return gif;
+}
 Bytes Gif65535() { // 35 bytes
     // Header, screen and a two-colour table, then the frame; one list, since
     // GCC 12 at -O2 takes an insert of a second list for an overflow.
@@ -511,6 +553,27 @@ Bytes JpegUndefinedTable() {
     Bytes jpeg = JpegGood();
     jpeg[JpegMarkerAt(jpeg, 0xDA) + 6] =
         0x11; // the first component's tables: 1 and 1, never defined
+    return jpeg;
+}
+
+Bytes JpegNoEnd() {
+    const Bytes good = JpegGood();
+    return Cut(good, good.size() - 2);
+}
+Bytes JpegQuantTableMissing() {
+    Bytes jpeg = JpegGood();
+    jpeg[JpegMarkerAt(jpeg, 0xC0) + 12] = 3; // the first component's table: 3, never defined
+    return jpeg;
+}
+Bytes JpegScanUnknownComponent() {
+    Bytes jpeg = JpegGood();
+    jpeg[JpegMarkerAt(jpeg, 0xDA) + 5] = 0x77;
+    return jpeg;
+}
+Bytes JpegRepeatedComponent() {
+    Bytes jpeg = JpegGood();
+    const std::size_t sof = JpegMarkerAt(jpeg, 0xC0);
+    jpeg[sof + 13] = jpeg[sof + 10]; // the second component's identifier is the first's
     return jpeg;
 }
 
@@ -614,6 +677,7 @@ const std::vector<MalformedFile>& MalformedFiles() {
         PICTURE("bmp_bits_64.bmp", "BMP of 64 bits a pixel", Unsupported, BmpBits64),
         PICTURE("bmp_header_64.bmp", "BMP with a 64-byte info header", Unsupported,
                 BmpUnknownHeader),
+        PICTURE("bmp_two_planes.bmp", "BMP of two colour planes", BmpPlanes, BmpTwoPlanes),
         PICTURE("bmp_jpeg_inside.bmp", "BMP whose pixels are a JPEG", Unsupported, BmpJpegInside),
         PICTURE("bmp_overlapping_masks.bmp", "BMP bit fields whose masks overlap", Damaged,
                 BmpOverlappingMasks),
@@ -640,10 +704,19 @@ const std::vector<MalformedFile>& MalformedFiles() {
                 PngTooManyPixels),
         PICTURE("png_bad_depth.png", "PNG of RGB at 4 bits", Damaged, PngBadDepth),
         PICTURE("png_truncated.png", "PNG cut inside its IDAT", Damaged, PngTruncatedInIdat),
-        PICTURE("png_no_end.png", "PNG without IEND", Damaged, PngNoEnd),
+        PICTURE("png_no_end.png", "PNG without IEND", PngNoEnd, PngNoEnd),
         PICTURE("png_8192_tiny_data.png", "PNG claiming 8192 x 8192 RGBA from 11 bytes of data",
                 Damaged, PngClaimsMuchTinyData),
-        PICTURE("png_bad_crc.png", "PNG whose IDAT CRC is wrong", Damaged, PngBadCrc),
+        PICTURE("png_bad_crc.png", "PNG whose last IDAT byte changed and its CRC not", PngDataCrc,
+                PngBadCrc),
+        PICTURE("png_bad_idat_crc.png", "PNG whose IDAT CRC alone is wrong", PngDataCrc,
+                PngBadIdatCrcOnly),
+        PICTURE("png_bad_ihdr_crc.png", "PNG whose IHDR CRC alone is wrong", PngHeaderCrc,
+                PngBadHeaderCrc),
+        PICTURE("png_ihdr_not_first.png", "PNG with a gAMA chunk before IHDR", PngHeaderNotFirst,
+                PngHeaderNotFirst),
+        PICTURE("png_bad_text_crc.png", "PNG whose tEXt chunk's CRC is wrong", PngChunkCrc,
+                PngBadTextCrc),
         PICTURE("png_garbage_deflate.png", "PNG whose IDAT is not deflate data", Damaged,
                 PngGarbageDeflate),
 
@@ -662,12 +735,22 @@ const std::vector<MalformedFile>& MalformedFiles() {
         PICTURE("gif_palette_index_at_size.gif", "GIF index 4 of a 4-colour table", Damaged,
                 GifIndexAtPaletteSize),
         PICTURE("gif_no_image.gif", "GIF with no frame", Damaged, GifNoImage),
+        PICTURE("gif_no_trailer.gif", "GIF without its trailer", GifNoTrailer, GifNoTrailer),
+        PICTURE("gif_second_frame_cut.gif", "GIF cut inside its second frame", GifBlockCut,
+                GifSecondFrameCut),
         PICTURE("gif_8192_tiny_data.gif", "GIF claiming 8192 x 8192 from 2 bytes of data", Damaged,
                 GifClaimsMuchTinyData),
 
         PICTURE("jpeg_65535.jpg", "JPEG claiming 65535 x 65535", TooLarge, Jpeg65535),
         PICTURE("jpeg_zero_height.jpg", "JPEG 0 pixels high", NoPixels, JpegZeroHeight),
-        PICTURE("jpeg_truncated.jpg", "JPEG cut inside its scan", Damaged, JpegTruncatedScan),
+        PICTURE("jpeg_truncated.jpg", "JPEG cut inside its scan", JpegNoEnd, JpegTruncatedScan),
+        PICTURE("jpeg_no_end.jpg", "JPEG without its end marker", JpegNoEnd, JpegNoEnd),
+        PICTURE("jpeg_quant_table_missing.jpg", "JPEG using a quantization table never defined",
+                JpegQuantTableMissing, JpegQuantTableMissing),
+        PICTURE("jpeg_scan_unknown_component.jpg", "JPEG scan naming a component not in its frame",
+                JpegComponentMismatch, JpegScanUnknownComponent),
+        PICTURE("jpeg_repeated_component.jpg", "JPEG frame giving two components one identifier",
+                JpegComponentMismatch, JpegRepeatedComponent),
         PICTURE("jpeg_no_frame.jpg", "JPEG of a start and an end", Damaged, JpegNoFrame),
         PICTURE("jpeg_lossless.jpg", "lossless JPEG (SOF3)", Unsupported, JpegLossless),
         PICTURE("jpeg_12_bit.jpg", "12-bit JPEG", Unsupported, Jpeg12Bit),

@@ -98,7 +98,7 @@ TEST(PictureSize, BoundsEachSideAndThePixelCount) {
 
 TEST(PictureFailureText, EveryReasonHasItsOwnPhrase) {
     std::vector<std::string> seen;
-    for (int i = 0; i <= static_cast<int>(PictureFailure::OutOfMemory); ++i) {
+    for (int i = 0; i <= static_cast<int>(PictureFailure::BmpPlanes); ++i) {
         const std::string text = PictureFailureText(static_cast<PictureFailure>(i));
         EXPECT_FALSE(text.empty()) << i;
         EXPECT_EQ(std::find(seen.begin(), seen.end(), text), seen.end()) << text;
