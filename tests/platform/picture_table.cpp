@@ -9,7 +9,7 @@ bool IsJpeg(const std::string& name) {
 }
 
 // A photo-like picture of smooth ramps (two JPEG decoders part most where
-// colour changes sharply: see kLossyMostLevels), and a flat one
+// colour changes sharply), and a flat one
 // of few colours that a GIF or a palette holds exactly.
 SampleImage Photo() {
     return MakeImage(40, 28, [](int x, int y) {
@@ -51,6 +51,10 @@ const MagickRow kMagickRows[] = {
     {"im_jpeg_444.jpg", "convert photo.bmp -quality 90 -sampling-factor 1x1 im_jpeg_444.jpg"},
     {"im_jpeg_422.jpg", "convert photo.bmp -quality 90 -sampling-factor 2x1 im_jpeg_422.jpg"},
     {"im_jpeg_420.jpg", "convert photo.bmp -quality 90 -sampling-factor 2x2 im_jpeg_420.jpg"},
+    {"im_jpeg_411.jpg", "convert photo.bmp -quality 90 -sampling-factor 4x1 im_jpeg_411.jpg"},
+    {"im_jpeg_410.jpg", "convert photo.bmp -quality 90 -sampling-factor 4x2 im_jpeg_410.jpg"},
+    {"im_jpeg_420_progressive.jpg", "convert photo.bmp -quality 90 -sampling-factor 2x2 "
+                                    "-interlace Plane im_jpeg_420_progressive.jpg"},
     {"im_jpeg_progressive.jpg", "convert photo.bmp -quality 90 -interlace Plane "
                                 "im_jpeg_progressive.jpg"},
     {"im_jpeg_grey.jpg", "convert photo.bmp -quality 90 -colorspace Gray im_jpeg_grey.jpg"},

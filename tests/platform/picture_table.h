@@ -15,13 +15,8 @@
 struct PictureTableRow {
     std::string name;
     Bytes bytes;
-    bool lossy; // JPEG: two decoders may differ within kLossyMeanLevels
+    bool lossy; // JPEG: two decoders may differ, the more the thinner its colour
 };
-
-// Two JPEG decoders agree within a mean of one level a channel and no
-// channel more than 16 levels apart.
-constexpr double kLossyMeanLevels = 1.0;
-constexpr int kLossyMostLevels = 16;
 
 // Every row; ImageMagick's only when *why stays empty (it tells what was
 // missing or failed). scratch is a folder for ImageMagick's work.

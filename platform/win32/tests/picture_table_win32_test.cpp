@@ -8,6 +8,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,58 @@
 
 namespace {
 
-// Two JPEG decoders agree within a mean of one level a channel and no
-// channel more than 16 levels apart (as tests/platform/picture_table.h).
-constexpr double kLossyMeanLevels = 1.0;
-constexpr int kLossyMostLevels = 16;
+// How far the two builds' JPEG decoders may part, by how much the file
+// thins out its colour: both upsample it back, each its own way. Measured
+// under Wine's decoder on the table's smooth photo (mean, most): 4:4:4 0.00
+// and 1, 4:2:2 0.46 and 3, 4:2:0 0.65 and 5 (progressive alike), 4:1:1 2.75
+// and 6, 4:1:0 3.10 and 9; sharp colour edges reach 15 levels at a pixel at
+// 4:2:2 and 4:2:0. The README gives the same figures to players.
+struct LossyTolerance {
+    int hRatio; // luma samples to a chroma sample across
+    int vRatio; // and down
+    double meanLevels;
+    int mostLevels;
+};
+
+constexpr LossyTolerance kLossyTolerances[] = {
+    {1, 1, 0.25, 2}, {2, 1, 1.0, 16}, {2, 2, 1.0, 16}, {4, 1, 3.5, 16}, {4, 2, 4.0, 16},
+};
+
+// The colour thinning of a JPEG: the first component's sampling against the
+// second's. 1 and 1 for a grey file, or for any file the table cannot read.
+// Its frame marker, 0xC2 when progressive, comes back.
+int ChromaRatio(const std::vector<std::uint8_t>& jpeg, int* h, int* v) {
+    *h = 1;
+    *v = 1;
+    for (std::size_t i = 2; i + 16 < jpeg.size(); ++i) {
+        const std::uint8_t marker = jpeg[i + 1];
+        if (jpeg[i] != 0xFF || (marker != 0xC0 && marker != 0xC1 && marker != 0xC2)) {
+            continue;
+        }
+        if (jpeg[i + 9] >= 3) {
+            const int lumaH = jpeg[i + 11] >> 4;
+            const int lumaV = jpeg[i + 11] & 15;
+            const int chromaH = jpeg[i + 14] >> 4;
+            const int chromaV = jpeg[i + 14] & 15;
+            *h = chromaH > 0 ? lumaH / chromaH : 1;
+            *v = chromaV > 0 ? lumaV / chromaV : 1;
+        }
+        return marker;
+    }
+    return 0;
+}
+
+const LossyTolerance* ToleranceOf(const std::vector<std::uint8_t>& jpeg, bool* progressive) {
+    int h = 1;
+    int v = 1;
+    *progressive = ChromaRatio(jpeg, &h, &v) == 0xC2;
+    for (const LossyTolerance& tolerance : kLossyTolerances) {
+        if (tolerance.hRatio == h && tolerance.vRatio == v) {
+            return &tolerance;
+        }
+    }
+    return nullptr;
+}
 
 struct Row {
     std::string name;
@@ -82,6 +131,8 @@ TEST(PictureTableUnderWine, EveryFileShowsWhatTheLinuxBuildShows) {
     const std::vector<Row> rows = ReadTable(dir);
     ASSERT_FALSE(rows.empty()) << "no table in " << dir;
     bool magick = false;
+    bool samplings[std::size(kLossyTolerances)] = {};
+    bool progressive = false;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         magick = magick || row.name.rfind("im_", 0) == 0;
@@ -113,12 +164,25 @@ TEST(PictureTableUnderWine, EveryFileShowsWhatTheLinuxBuildShows) {
             most = d > most ? d : most;
         }
         const double mean = sum / static_cast<double>(linux.size() / 4 * 3);
-        std::printf("%s: mean difference %.3f, most %d\n", row.name.c_str(), mean, most);
+        bool progressiveRow = false;
+        const LossyTolerance* tolerance =
+            ToleranceOf(ReadBytes(dir + "\\" + row.name), &progressiveRow);
+        ASSERT_NE(tolerance, nullptr) << "a colour sampling the table has no tolerance for";
+        samplings[tolerance - kLossyTolerances] = true;
+        progressive = progressive || progressiveRow;
+        std::printf("%s: colour at 1 in %d x %d, mean difference %.3f, most %d\n", row.name.c_str(),
+                    tolerance->hRatio, tolerance->vRatio, mean, most);
         EXPECT_EQ(transparency, 0);
-        EXPECT_LE(mean, kLossyMeanLevels);
-        EXPECT_LE(most, kLossyMostLevels);
+        EXPECT_LE(mean, tolerance->meanLevels);
+        EXPECT_LE(most, tolerance->mostLevels);
     }
     EXPECT_TRUE(magick) << "the table holds no rows ImageMagick wrote";
+    // The thinnings cameras and editors write, each in the table.
+    for (const LossyTolerance& tolerance : kLossyTolerances) {
+        EXPECT_TRUE(samplings[&tolerance - kLossyTolerances])
+            << "no JPEG of " << tolerance.hRatio << ":" << tolerance.vRatio << " colour";
+    }
+    EXPECT_TRUE(progressive) << "no progressive JPEG";
 }
 
 } // namespace
