@@ -8,7 +8,17 @@
 #include <cstdlib>
 
 #ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 #include <io.h>
+
+#include "platform/win32/utf16_win32.h"
 #else
 #include <unistd.h>
 #endif
@@ -52,6 +62,26 @@ FileFailure FailureOfOpen(int error) {
     }
 }
 
+// The path is UTF-8 on every system. Windows' byte-string calls would read
+// it in the ANSI code page, so there it is opened through the wide call.
+int OpenPath(const char* path, int flags, FileFailure* failure) {
+#ifdef _WIN32
+    wchar_t wide[MAX_PATH];
+    if (!Utf8ToUtf16(path, wide, MAX_PATH)) {
+        // Not UTF-8 names no file; valid but longer than the system's paths.
+        *failure = IsUtf8(path) ? FileFailure::PathTooLong : FileFailure::NotFound;
+        return -1;
+    }
+    const int fd = _wopen(wide, flags);
+#else
+    const int fd = open(path, flags);
+#endif
+    if (fd < 0) {
+        *failure = FailureOfOpen(errno);
+    }
+    return fd;
+}
+
 } // namespace
 
 FileFailure ReadOutsideFile(const char* path, std::size_t maxBytes, FileBytes* out) {
@@ -59,9 +89,11 @@ FileFailure ReadOutsideFile(const char* path, std::size_t maxBytes, FileBytes* o
     if (path == nullptr || path[0] == '\0') {
         return FileFailure::NotFound;
     }
-    const int fd = open(path, O_RDONLY | kNonBlocking | kBinary | kCloseOnExec | kNoTerminal);
+    FileFailure failure = FileFailure::None;
+    const int fd =
+        OpenPath(path, O_RDONLY | kNonBlocking | kBinary | kCloseOnExec | kNoTerminal, &failure);
     if (fd < 0) {
-        return FailureOfOpen(errno);
+        return failure;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0) {

@@ -1,7 +1,8 @@
 // Files that come from outside the game - pictures and sounds a player drops
 // into its folder - read whole into memory, and only when they are what they
 // claim to be: a regular file of bounded size. Plain C library and POSIX file
-// calls that every backend's toolchain has.
+// calls that every backend's toolchain has; paths are UTF-8 everywhere, and
+// on Windows opened through the wide call.
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,17 @@
 #include "platform/win32/windows_api_win32.h"
 
 #include "platform/picture.h"
+#include "platform/win32/utf16_win32.h"
 
 const char kPathSeparator = '\\';
 
 std::size_t PlatformCurrentDirectory(char* buffer, std::size_t capacity) {
-    // GetCurrentDirectoryA answers exactly as we promise: the length, or the
-    // size needed with its terminator when the buffer is too small.
-    const DWORD fits = capacity > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<DWORD>(capacity);
-    return static_cast<std::size_t>(GetCurrentDirectoryA(fits, buffer));
+    // Asked wide, so that a folder named outside the ANSI code page reads
+    // as it is named; handed over in UTF-8, as every path of the game is.
+    wchar_t wide[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, wide);
+    if (length == 0 || length >= MAX_PATH) {
+        return 0;
+    }
+    return Utf16ToUtf8(wide, length, buffer, capacity);
 }

@@ -17,22 +17,36 @@
 #include "platform/checks/outside_file.h"
 #include "platform/checks/picture_checks.h"
 #include "platform/picture.h"
+#include "platform/win32/utf16_win32.h"
 
 namespace {
 
-// MAX_PATH characters is what the ANSI file calls take anyway.
+// A full path of MAX_PATH wide characters, what the file calls take without
+// the long-path prefix, and the same in UTF-8: at most three bytes for each.
 constexpr DWORD kPathCapacity = MAX_PATH;
+constexpr std::size_t kUtf8PathCapacity = 3 * MAX_PATH + 1;
 
 // The file calls open UNC paths ("\\server\share\...") as gladly as local
 // ones; only a path on a local drive ("C:\...") may reach them. Relative names
-// are made absolute first, so that what is checked is what is opened.
-bool LocalAbsolutePath(const char* path, char (&full)[kPathCapacity], PictureFailure* reason) {
-    const DWORD length = GetFullPathNameA(path, kPathCapacity, full, nullptr);
+// are made absolute first, so that what is checked is what is opened. Wide,
+// so that a folder named outside the ANSI code page is found.
+bool LocalAbsolutePath(const char* path, char (&full)[kUtf8PathCapacity], PictureFailure* reason) {
+    wchar_t widePath[kPathCapacity];
+    wchar_t wideFull[kPathCapacity];
+    if (!Utf8ToUtf16(path, widePath, kPathCapacity)) {
+        if (IsUtf8(path)) {
+            *reason = PictureFailure::PathTooLong;
+        }
+        return false;
+    }
+    const DWORD length = GetFullPathNameW(widePath, kPathCapacity, wideFull, nullptr);
     if (length >= kPathCapacity) {
         *reason = PictureFailure::PathTooLong;
         return false;
     }
-    if (length == 0) {
+    const std::size_t written =
+        length == 0 ? 0 : Utf16ToUtf8(wideFull, length, full, kUtf8PathCapacity);
+    if (written == 0 || written >= kUtf8PathCapacity) {
         return false;
     }
     return std::isalpha(static_cast<unsigned char>(full[0])) && full[1] == ':' &&
@@ -234,7 +248,7 @@ Picture* PictureLoadPath(const char* path, PictureFailure* failure) {
     if (path == nullptr || path[0] == '\0') {
         return nullptr;
     }
-    char full[kPathCapacity];
+    char full[kUtf8PathCapacity];
     if (!LocalAbsolutePath(path, full, &reason)) {
         return nullptr;
     }

@@ -15,6 +15,7 @@
 #include "platform/catch_up_paint.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/program_resources_win32.h"
+#include "platform/win32/utf16_win32.h"
 
 namespace {
 
@@ -419,8 +420,16 @@ void PlatformShowCursor(bool show) {
 }
 
 void PlatformMessageBox(const char* text, const char* caption) {
+    // Wide, as UTF-8: a path in the text shows as the folder is named.
+    // Anything that is not UTF-8 goes as it stands.
+    wchar_t wideText[1024];
+    wchar_t wideCaption[64];
+    const bool wide = Utf8ToUtf16(text, wideText, 1024) && Utf8ToUtf16(caption, wideCaption, 64);
+    const int answer = wide
+                           ? MessageBoxW(nullptr, wideText, wideCaption, MB_OK | MB_ICONEXCLAMATION)
+                           : MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION);
     // With no display to show it on, the message still has to reach someone.
-    if (MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONEXCLAMATION) != IDOK) {
+    if (answer != IDOK) {
         WriteToStderr(caption, text);
     }
 }

@@ -3,13 +3,24 @@
 // window layer's paint requests and key-ups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
 #include "platform/audio.h"
 #include "platform/canvas.h"
+#include "platform/checks/outside_file.h"
+#include "platform/checks/sound_checks.h"
 #include "platform/picture.h"
 #include "platform/window.h"
 #include "tests/support/test_files.h"
@@ -25,6 +36,12 @@ bool WriteBmp24(const std::string& path, int width, int height,
                         static_cast<std::uint8_t>(rgb)};
     });
 }
+
+// A valid 16-bit mono WAV of two samples.
+constexpr std::uint8_t kToneWav[] = {
+    'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W',  'A',  'V', 'E', 'f',  'm',  't',  ' ',
+    16,  0,   0,   0,   1,   0,   1,   0,   0x44, 0xAC, 0,   0,   0x88, 0x58, 1,    0,
+    2,   0,   16,  0,   'd', 'a', 't', 'a', 4,    0,    0,   0,   0x10, 0x27, 0xF0, 0xD8};
 
 std::string Absolute(const ScopedTempDirectory& dir, const char* name) {
     return dir.path() + "\\" + name;
@@ -143,20 +160,70 @@ TEST(CurrentDirectoryTest, TooSmallBufferGetsTheSizeNeeded) {
     EXPECT_EQ(kPathSeparator, '\\');
 }
 
+// Folders named outside the ANSI code page, as a player's own folder may be:
+// the current folder reads as named, in UTF-8, and the pictures and sounds
+// in it open by the full path the shell builds and by their bare names.
+TEST(CurrentDirectoryTest, FoldersNamedInAnyScriptReadAsNamed) {
+    ScopedTempDirectory dir;
+    ASSERT_TRUE(dir.ok());
+    const struct {
+        const wchar_t* wide;
+        const char* utf8;
+    } folders[] = {
+        {L"\u30B2\u30FC\u30E0 \u0418\u0433\u0440\u0430",
+         "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0"},
+        {L"\u03A0\u03B1\u03B9\u03C7\u03BD\u03AF\u03B4\u03B9",
+         "\xCE\xA0\xCE\xB1\xCE\xB9\xCF\x87\xCE\xBD\xCE\xAF\xCE\xB4\xCE\xB9"},
+        {L"Fish \U0001F41F", "Fish \xF0\x9F\x90\x9F"},
+    };
+    for (const auto& folder : folders) {
+        SCOPED_TRACE(folder.utf8);
+        ASSERT_TRUE(CreateDirectoryW(folder.wide, nullptr));
+        ASSERT_TRUE(SetCurrentDirectoryW(folder.wide));
+        ASSERT_TRUE(WriteBmp24("fish.bmp", 4, 4, HalvesWithBlackEdge));
+        ASSERT_TRUE(WriteBytes(
+            "tone.wav", std::string(reinterpret_cast<const char*>(kToneWav), sizeof kToneWav)));
+
+        const std::size_t needed = PlatformCurrentDirectory(nullptr, 0);
+        ASSERT_GT(needed, 1u);
+        std::vector<char> current(needed, '#');
+        ASSERT_EQ(PlatformCurrentDirectory(current.data(), current.size()), needed - 1);
+        const std::string here(current.data());
+        const std::string suffix = std::string("\\") + folder.utf8;
+        EXPECT_EQ(here.substr(here.size() - std::min(here.size(), suffix.size())), suffix);
+
+        for (const std::string& path : {here + "\\fish.bmp", std::string("fish.bmp")}) {
+            PictureFailure failure = PictureFailure::Damaged;
+            Picture* picture = PictureLoadPath(path.c_str(), &failure);
+            EXPECT_NE(picture, nullptr) << path << ": " << PictureFailureText(failure);
+            PictureRelease(picture);
+        }
+        PictureFailure failure = PictureFailure::None;
+        EXPECT_EQ(PictureLoadPath((here + "\\gone.bmp").c_str(), &failure), nullptr);
+        EXPECT_EQ(failure, PictureFailure::NotFound);
+        for (const std::string& path : {here + "\\tone.wav", std::string("tone.wav")}) {
+            FileBytes bytes{nullptr, 0};
+            EXPECT_EQ(ReadSoundFile(path.c_str(), kSoundLimits, &bytes), SoundFailure::None)
+                << path;
+            EXPECT_EQ(bytes.size, sizeof kToneWav) << path;
+            ReleaseFileBytes(&bytes);
+        }
+
+        DeleteFileW(L"fish.bmp");
+        DeleteFileW(L"tone.wav");
+        ASSERT_TRUE(SetCurrentDirectoryW(L".."));
+        EXPECT_TRUE(RemoveDirectoryW(folder.wide));
+    }
+}
+
 // The test run disables Wine's sound drivers, as a machine with no sound
 // card has none.
 TEST(WaveOutTest, WithoutADeviceEveryEffectIsSilent) {
     ScopedTempDirectory dir;
     ASSERT_TRUE(dir.ok());
     // A valid 16-bit mono file, so that only the missing device keeps it shut.
-    const std::uint8_t wav[] = {'R',  'I',  'F', 'F', 40,   0,    0, 0, 'W',  'A',  'V',  'E',
-                                'f',  'm',  't', ' ', 16,   0,    0, 0, 1,    0,    1,    0,
-                                0x44, 0xAC, 0,   0,   0x88, 0x58, 1, 0, 2,    0,    16,   0,
-                                'd',  'a',  't', 'a', 4,    0,    0, 0, 0x10, 0x27, 0xF0, 0xD8};
-    std::FILE* file = std::fopen("tone.wav", "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(wav, 1, sizeof wav, file);
-    std::fclose(file);
+    ASSERT_TRUE(WriteBytes("tone.wav",
+                           std::string(reinterpret_cast<const char*>(kToneWav), sizeof kToneWav)));
 
     EXPECT_FALSE(AudioOpenDevice(44100));
     EXPECT_EQ(AudioOpenStream("tone.wav"), 0u);
