@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,7 +83,7 @@ class WineEndToEnd : public ::testing::Test {
         // put the mode back anyway, as Wine remembers it.
         RunCommand({"xrandr", "-s", "0"}, x.display());
         x.Stop();
-        RemoveDir(dir);
+        RemoveDir(outer.empty() ? dir : outer);
     }
 
     bool StartGame(const std::string& display, const char* overrides = SilentOverrides(),
@@ -168,6 +169,7 @@ class WineEndToEnd : public ::testing::Test {
     XSession x;
     GameProcess game;
     std::string dir;
+    std::string outer; // the folder dir lies in, when a test chose one inside
     int left = -1;
     int top = -1;
 };
@@ -267,6 +269,40 @@ TEST_F(WineEndToEnd, MissingOrMalformedPictureIsToldAndEndsWithTwo) {
         RemoveDir(dir);
         dir = MakeTempDir("wine_e2e");
         ASSERT_FALSE(dir.empty());
+    }
+}
+
+// A player's folder may be named in any script, inside the system's ANSI
+// code page or not: the game finds its files there, plays, and a missing
+// picture is still told by its name.
+TEST_F(WineEndToEnd, InAFolderNamedInAnyScriptItPlaysAndTellsAMissingPicture) {
+    outer = dir;
+    const char* const folders[] = {
+        "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0",
+        "\xCE\xA0\xCE\xB1\xCE\xB9\xCF\x87\xCE\xBD\xCE\xAF\xCE\xB4\xCE\xB9",
+        "Fish \xF0\x9F\x90\x9F"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        dir = outer + "/" + folder;
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        StartOnTitle();
+        ASSERT_TRUE(Press("space", [&] { return PlayShows(); })) << game.Stderr();
+        x.RequestClose(x.FindWindow(kTitle));
+        EXPECT_EQ(ExitCode(), 0);
+        EndWineServer();
+
+        ASSERT_EQ(std::remove((dir + "/gamecompleted.bmp").c_str()), 0);
+        ASSERT_TRUE(StartGame(x.display()));
+        ASSERT_TRUE(WaitUntil([&] { return x.FindWindow("Error") != 0 || game.HasExited(); }));
+        ASSERT_NE(x.FindWindow("Error"), 0u) << game.Stderr();
+        x.Xdotool({"mousemove", "1", "1"});
+        ASSERT_EQ(x.Xdotool({"key", "Return"}), 0);
+        EXPECT_EQ(ExitCode(), 2);
+        EXPECT_NE(
+            game.Stderr().find("Cannot load the picture \"gamecompleted.bmp\": no such file."),
+            std::string::npos)
+            << game.Stderr();
+        EndWineServer();
     }
 }
 
