@@ -50,8 +50,10 @@ for file in "$stage/$name"/*; do
   echo "File \"$stage/$name/$base\"" >>"$stage/files.install"
   echo "Delete \"\$INSTDIR\\$base\"" >>"$stage/files.remove"
 done
+# The game window's caption, by which setup and uninstall find a running game.
+caption=$(sed 's/^"//; s/"$//' shell/window_title.txt)
 makensis -V2 -DVERSION="$version" -DSTAGE="$stage/$name" -DFILES="$stage/files" \
   -DOUTFILE="$out/gyrelance-$version-setup.exe" -DICON="$host/icons/gyrelance.ico" \
-  packaging/windows/gyrelance.nsi >/dev/null
+  -DCAPTION="$caption" packaging/windows/gyrelance.nsi >/dev/null
 echo "$out/$name.zip"
 echo "$out/gyrelance-$version-setup.exe"

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# The Windows installer as a player meets it, under Wine: packs the zip and
-# the setup from the test builds, installs silently into a fresh prefix, and
-# checks every file, both shortcuts (read back with lnkinfo), the entry under
-# installed programs, the icon, version details and manifest of the installed
-# programs (wrestool), the game started the way its shortcut starts it (its
-# title on screen, its window's icon), then that a silent uninstall leaves
-# nothing behind. Called by scripts/test_windows.sh with DISPLAY on a private
-# X server and WINEPREFIX a ready prefix, which is copied, never changed.
+# The Windows zip and installer as a player meets them, under Wine: packs the
+# zip and the setup from the test builds; starts the game unzipped into a
+# folder named in Japanese and Cyrillic; installs silently into a fresh
+# prefix for the current user (the default), checks every file, the
+# Start-menu shortcut (read back with lnkinfo) and no desktop one, the entry
+# under the user's installed programs, the icon, version details and
+# manifest of the installed programs (wrestool), the game started the way
+# its shortcut starts it (its title on screen, its window's icon), then that
+# a silent uninstall leaves nothing behind. Then the same install and
+# uninstall for the current user in a folder named in Japanese, Cyrillic,
+# Greek and with an emoji, and for all users; and that setup and uninstall
+# refuse, with status 3, while the game runs. Called by
+# scripts/test_windows.sh with DISPLAY on a private X server and WINEPREFIX a
+# ready prefix, which is copied, never changed.
 #   scripts/test_windows_install.sh CROSS_BUILD HOST_BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -58,59 +64,144 @@ source scripts/wine_env.sh
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES=$wine_silent_overrides
 cp -a "$template" "$WINEPREFIX"
 drive=$WINEPREFIX/drive_c
-installed=$drive/Program\ Files/Gyrelance
-win_installed='C:\Program Files\Gyrelance'
-start_menu_lnk=$drive/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Gyrelance.lnk
-desktop_lnk=$drive/users/Public/Desktop/Gyrelance.lnk
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gyrelance'
+for user in "$drive"/users/*; do
+  user=$(basename "$user")
+  [[ "$user" != Public ]] && break
+done
+user_desktop_lnk=$drive/users/$user/Desktop/Gyrelance.lnk
+public_desktop_lnk=$drive/users/Public/Desktop/Gyrelance.lnk
+# A folder named in scripts outside any one ANSI code page.
+unicode_name='ゲーム Игра Παιχνίδι 🐟'
 
-# Every file and registry key of the prefix, to compare after the uninstall.
+# Every file and registry key of the prefix, to compare after an uninstall.
+# An uninstaller runs from a copy in Temp, which it leaves to Windows to
+# delete at the next restart: that alone may stay.
 snapshot() {
-  (cd "$WINEPREFIX" && find drive_c | sort && grep -h '^\[' system.reg user.reg | sed 's/\] [0-9]*$/]/' | sort)
+  (cd "$WINEPREFIX" && find drive_c | sort && grep -h '^\[' system.reg user.reg | sed 's/\] [0-9]*$/]/' | sort) |
+    grep -v '^drive_c/users/[^/]*/Temp/~nsu[^/]*\.tmp\(/Un\.exe\)\?$'
 }
+end_wine() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+}
+
+# The title picture is drawn 1:1, its left edge at x 64 of the playfield and
+# its top 32 rows above the client area. The caption as a pattern, from the
+# one file that holds it.
+caption="^$(sed 's/^"//; s/"$//; s/[][\.*^$()+?{}|]/\\&/g' shell/window_title.txt)\$"
+title_points=(320,240 100,100 500,400 200,50)
+pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
+window=""
+shows_title() { # the folder whose titlescreen.bmp the game shows
+  window=$(xdotool search --name "$caption" 2>/dev/null | head -n1)
+  [[ -n "$window" ]] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  # Wine's own frame: equal sides, the caption bar on top.
+  local border=$(((WIDTH - 640) / 2)) point x y
+  local left=$((X + border)) top=$((Y + HEIGHT - 480 - border))
+  import -window root "$work/shot.png" 2>/dev/null || return 1
+  [[ "$(pixel "$work/shot.png" $((left + 4)) $((top + 470)))" == "srgb(0,0,76)" ]] || return 1
+  for point in "${title_points[@]}"; do
+    x=${point%,*} y=${point#*,}
+    [[ "$(pixel "$work/shot.png" $((left + x)) $((top + y)))" == \
+      "$(pixel "$1/titlescreen.bmp" $((x - 64)) $((y + 32)))" ]] || return 1
+  done
+}
+# Started through a shortcut itself (start opens it as Explorer does, in the
+# shortcut's working folder), from another folder.
+start_by_shortcut() {
+  (cd / && exec wine start "$(winepath -w "$1")" </dev/null >/dev/null 2>&1) &
+}
+
+# --- The zip, unpacked into a folder named in Japanese and Cyrillic, the
+# game started there as Explorer would start it.
+unzip -q "$zip" -d "$work/ゲーム Игра"
+unzipped="$work/ゲーム Игра/gyrelance-$version-windows-x64"
+(cd "$unzipped" && exec wine gyrelance.exe </dev/null >/dev/null 2>&1) &
+if ! wait_for shows_title "$unzipped"; then
+  fail "unzipped into '$(basename "$unzipped")', the game shows no title$(xdotool search --name '^Error$' >/dev/null 2>&1 && echo ' (an error box)')"
+fi
+end_wine
+
+# The entry under installed programs, for the user or the machine.
+check_entry() { # KEY WINDOWS_FOLDER MODE
+  local entry
+  entry=$(wine reg query "$1" 2>/dev/null | tr -d '\r' || true)
+  value_of() { awk -v n="$1" '$1 == n {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}' <<<"$entry"; }
+  [[ "$(value_of DisplayName)" == Gyrelance ]] || fail "$3: DisplayName is '$(value_of DisplayName)'"
+  [[ "$(value_of DisplayVersion)" == "$version" ]] || fail "$3: DisplayVersion is '$(value_of DisplayVersion)'"
+  [[ "$(value_of Publisher)" == "The Gyrelance developers" ]] || fail "$3: Publisher is '$(value_of Publisher)'"
+  [[ "$(value_of DisplayIcon)" == "$2\\gyrelance.exe,0" ]] || fail "$3: DisplayIcon is '$(value_of DisplayIcon)'"
+  [[ "$(value_of UninstallString)" == "\"$2\\uninstall.exe\" /$3" ]] ||
+    fail "$3: UninstallString is '$(value_of UninstallString)'"
+  [[ "$(value_of QuietUninstallString)" == "\"$2\\uninstall.exe\" /$3 /S" ]] ||
+    fail "$3: QuietUninstallString is '$(value_of QuietUninstallString)'"
+}
+
+# The Start-menu shortcut starts gyrelance.exe in the install folder; the
+# desktop one is offered unticked, so a silent install makes none.
+check_shortcuts() { # LNK WINDOWS_FOLDER [present]
+  if [[ ! -f "$1" ]]; then
+    fail "no shortcut $1"
+  elif [[ "${3:-}" != present ]]; then
+    local info target folder
+    info=$(lnkinfo "$1" | tr -d '\r')
+    target=$(sed -n 's/^\tLocal path\t*: //p' <<<"$info")
+    folder=$(sed -n 's/^\tWorking directory\t*: //p' <<<"$info")
+    [[ "$target" == "$2\\gyrelance.exe" ]] || fail "$(basename "$1") points at '$target'"
+    [[ "$folder" == "$2" ]] || fail "$(basename "$1") starts in '$folder'"
+  fi
+  [[ ! -e "$user_desktop_lnk" && ! -e "$public_desktop_lnk" ]] || fail "a desktop shortcut nobody ticked"
+}
+
+check_files() { # INSTALLED
+  local file
+  for file in "$shipped"/*; do
+    cmp -s "$file" "$1/$(basename "$file")" || fail "$(basename "$file") is not installed as shipped in $1"
+  done
+  [[ -f "$1/uninstall.exe" ]] || fail "no uninstaller in $1"
+}
+
+# A silent uninstall by the entry's own command; nothing may be left.
+uninstall_leaves_nothing() { # WINDOWS_FOLDER MODE BEFORE
+  local status=0
+  wine "$1\\uninstall.exe" "/$2" /S </dev/null >/dev/null 2>&1 || status=$?
+  wineserver -w
+  [[ $status -eq 0 ]] || fail "$2: the silent uninstall ended with $status"
+  snapshot >"$work/after"
+  if ! diff "$3" "$work/after" >"$work/left"; then
+    fail "$2: the uninstall left behind: $(grep '^[<>]' "$work/left" | head -n 20 | tr '\n' ' ')"
+  fi
+}
+
+# The setup's status. Through the command line as a player types it: wine
+# would quote an argument with spaces, and /D= takes its folder unquoted.
+silent_setup() { # ARGUMENTS...
+  wine cmd /c "$(winepath -w "$setup") /S $*" </dev/null >/dev/null 2>&1
+}
+
+# --- Silent install for the current user, the default: the user's own
+# programs folder, the user's registry, no administrator.
 wineserver -w
 snapshot >"$work/before"
-
-# --- Silent install.
 status=0
-wine "$setup" /S </dev/null >/dev/null 2>&1 || status=$?
+silent_setup || status=$?
+wineserver -w
 [[ $status -eq 0 ]] || fail "the silent install ended with $status"
-for file in "$shipped"/*; do
-  cmp -s "$file" "$installed/$(basename "$file")" || fail "$(basename "$file") is not installed as shipped"
-done
-[[ -f "$installed/uninstall.exe" ]] || fail "no uninstaller"
-
-# --- Both shortcuts start gyrelance.exe in the install folder.
-for lnk in "$start_menu_lnk" "$desktop_lnk"; do
-  if [[ ! -f "$lnk" ]]; then
-    fail "no shortcut $lnk"
-    continue
-  fi
-  info=$(lnkinfo "$lnk" | tr -d '\r')
-  target=$(sed -n 's/^\tLocal path\t*: //p' <<<"$info")
-  folder=$(sed -n 's/^\tWorking directory\t*: //p' <<<"$info")
-  [[ "$target" == "$win_installed\\gyrelance.exe" ]] || fail "$(basename "$lnk") points at '$target'"
-  [[ "$folder" == "$win_installed" ]] || fail "$(basename "$lnk") starts in '$folder'"
-done
-
-# --- The entry under installed programs.
-entry=$(wine reg query "$uninstall_key" 2>/dev/null | tr -d '\r' || true)
-value_of() { awk -v n="$1" '$1 == n {sub(/^ *[^ ]+ +[^ ]+ +/, ""); print}' <<<"$entry"; }
-[[ "$(value_of DisplayName)" == Gyrelance ]] || fail "DisplayName is '$(value_of DisplayName)'"
-[[ "$(value_of DisplayVersion)" == "$version" ]] || fail "DisplayVersion is '$(value_of DisplayVersion)'"
-[[ "$(value_of Publisher)" == "The Gyrelance developers" ]] || fail "Publisher is '$(value_of Publisher)'"
-[[ "$(value_of DisplayIcon)" == "$win_installed\\gyrelance.exe,0" ]] ||
-  fail "DisplayIcon is '$(value_of DisplayIcon)'"
-[[ "$(value_of UninstallString)" == "\"$win_installed\\uninstall.exe\"" ]] ||
-  fail "UninstallString is '$(value_of UninstallString)'"
-[[ "$(value_of QuietUninstallString)" == "\"$win_installed\\uninstall.exe\" /S" ]] ||
-  fail "QuietUninstallString is '$(value_of QuietUninstallString)'"
+installed=$drive/users/$user/AppData/Local/Programs/Gyrelance
+win_installed="C:\\users\\$user\\AppData\\Local\\Programs\\Gyrelance"
+start_menu_lnk=$drive/users/$user/AppData/Roaming/Microsoft/Windows/Start\ Menu/Programs/Gyrelance.lnk
+check_files "$installed"
+check_shortcuts "$start_menu_lnk" "$win_installed"
+check_entry 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gyrelance' "$win_installed" CurrentUser
+wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gyrelance' >/dev/null 2>&1 &&
+  fail "a per-user install wrote the machine's installed programs"
 # In KB; what du counts, give or take the file system's blocks.
-size_kb=$(($(value_of EstimatedSize)))
+size_kb=$(($(wine reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gyrelance' /v EstimatedSize 2>/dev/null |
+  tr -d '\r' | awk '$1 == "EstimatedSize" {print $3}')))
 du_kb=$(du -sk --apparent-size "$installed" | cut -f1)
 ((size_kb * 10 >= du_kb * 9 && size_kb * 10 <= du_kb * 11)) ||
   fail "EstimatedSize is $size_kb KB, the folder $du_kb KB"
-
 # --- Icon, version details and manifest of both installed programs.
 ico_pixels() { # the pixels of every entry of an .ico, one digest a line
   local ico=$1 n i
@@ -147,33 +238,8 @@ for exe in gyrelance.exe gyrelance-fullscreen.exe; do
   ! grep -qi 'dpiAware' "$work/manifest" || fail "$exe: the manifest declares DPI awareness"
 done
 
-# --- Started through the Start-menu shortcut itself (start opens it as
-# Explorer does, in the shortcut's working folder), from another folder. Then
-# the title on screen and, in the window's icon, the fish at 32 and 16 px.
-# The caption as a pattern, from the one file that holds it.
-caption="^$(sed 's/^"//; s/"$//; s/[][\.*^$()+?{}|]/\\&/g' shell/window_title.txt)\$"
-(cd / && exec wine start "$(winepath -w "$start_menu_lnk")" </dev/null >/dev/null 2>&1) &
-window=""
-# The title picture is drawn 1:1, its left edge at x 64 of the playfield and
-# its top 32 rows above the client area.
-title_points=(320,240 100,100 500,400 200,50)
-pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
-shows_title() {
-  window=$(xdotool search --name "$caption" 2>/dev/null | head -n1)
-  [[ -n "$window" ]] || return 1
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  # Wine's own frame: equal sides, the caption bar on top.
-  local border=$(((WIDTH - 640) / 2)) point x y
-  local left=$((X + border)) top=$((Y + HEIGHT - 480 - border))
-  import -window root "$work/shot.png" 2>/dev/null || return 1
-  [[ "$(pixel "$work/shot.png" $((left + 4)) $((top + 470)))" == "srgb(0,0,76)" ]] || return 1
-  for point in "${title_points[@]}"; do
-    x=${point%,*} y=${point#*,}
-    [[ "$(pixel "$work/shot.png" $((left + x)) $((top + y)))" == \
-      "$(pixel "$installed/titlescreen.bmp" $((x - 64)) $((y + 32)))" ]] || return 1
-  done
-}
-if ! wait_for shows_title; then
+start_by_shortcut "$start_menu_lnk"
+if ! wait_for shows_title "$installed"; then
   fail "started by its shortcut, the game shows no title$(xdotool search --name '^Error$' >/dev/null 2>&1 && echo ' (an error box)')"
 else
   xprop -id "$window" -notype 32c _NET_WM_ICON | sed 's/^_NET_WM_ICON = //' | tr ',' '\n' | tr -d ' ' >"$work/wm_icon"
@@ -186,19 +252,74 @@ else
     cmp -s "$work/want.$side" "$work/wm_icon.$side" || fail "the window's $side px icon is not the fish"
   done
 fi
-wineserver -k 2>/dev/null || true
-wineserver -w
+end_wine
 
-# --- Silent uninstall: the uninstaller runs from a copy in Temp, which it
-# leaves to Windows to delete at the next restart; nothing else may be left.
+uninstall_leaves_nothing "$win_installed" CurrentUser "$work/before"
+
+# --- For the current user into a folder named in four scripts, which the
+# player made.
+mkdir "$drive/$unicode_name"
+snapshot >"$work/before"
+installed=$drive/$unicode_name/Gyrelance
+win_installed="C:\\$unicode_name\\Gyrelance"
 status=0
-wine "$win_installed\\uninstall.exe" /S </dev/null >/dev/null 2>&1 || status=$?
+silent_setup /CurrentUser "/D=$win_installed" || status=$?
 wineserver -w
-[[ $status -eq 0 ]] || fail "the silent uninstall ended with $status"
-snapshot | grep -v '^drive_c/users/[^/]*/Temp/~nsu[^/]*\.tmp\(/Un\.exe\)\?$' >"$work/after"
-if ! diff "$work/before" "$work/after" >"$work/left"; then
-  fail "the uninstall left behind: $(grep '^[<>]' "$work/left" | head -n 20 | tr '\n' ' ')"
+[[ $status -eq 0 ]] || fail "the silent install into '$unicode_name' ended with $status"
+check_files "$installed"
+# Wine writes a shortcut's local path in the ANSI code page alone (where
+# Windows adds it in UTF-16), so lnkinfo reads question marks and Wine's own
+# start cannot follow it: here the game is started as from Explorer's view
+# of the folder, by its program, there.
+check_shortcuts "$start_menu_lnk" "$win_installed" present
+(cd "$installed" && exec wine gyrelance.exe </dev/null >/dev/null 2>&1) &
+wait_for shows_title "$installed" || fail "installed into '$unicode_name', the game shows no title"
+end_wine
+uninstall_leaves_nothing "$win_installed" CurrentUser "$work/before"
+
+# --- For all users: Program Files, the machine's registry and Start menu.
+snapshot >"$work/before"
+installed=$drive/Program\ Files/Gyrelance
+win_installed='C:\Program Files\Gyrelance'
+status=0
+silent_setup /AllUsers || status=$?
+wineserver -w
+[[ $status -eq 0 ]] || fail "the silent install for all users ended with $status"
+check_files "$installed"
+check_shortcuts "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Gyrelance.lnk" "$win_installed"
+check_entry 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Gyrelance' "$win_installed" AllUsers
+uninstall_leaves_nothing "$win_installed" AllUsers "$work/before"
+
+# --- While the game runs, neither a setup nor an uninstall goes on: a
+# silent one ends with 3 and changes nothing.
+(cd "$unzipped" && exec wine gyrelance.exe </dev/null >/dev/null 2>&1) &
+if ! wait_for shows_title "$unzipped"; then
+  fail "the game to keep running shows no title"
+else
+  snapshot >"$work/before"
+  status=0
+  silent_setup || status=$?
+  [[ $status -eq 3 ]] || fail "a silent install beside the running game ended with $status, not 3"
+  snapshot | diff -q "$work/before" - >/dev/null || fail "a refused install changed the prefix"
 fi
+end_wine
+installed=$drive/users/$user/AppData/Local/Programs/Gyrelance
+win_installed="C:\\users\\$user\\AppData\\Local\\Programs\\Gyrelance"
+silent_setup || fail "the silent install after the game ended failed"
+wineserver -w
+start_by_shortcut "$start_menu_lnk"
+if ! wait_for shows_title "$installed"; then
+  fail "the installed game to keep running shows no title"
+else
+  # In place (_?=), so that its own status is the one seen: from the
+  # install folder it hands over to a copy of itself in Temp at once.
+  status=0
+  wine "$win_installed\\uninstall.exe" /S "_?=$win_installed" </dev/null >/dev/null 2>&1 || status=$?
+  [[ $status -eq 3 ]] || fail "a silent uninstall beside the running game ended with $status, not 3"
+  check_files "$installed"
+fi
+end_wine
+uninstall_leaves_nothing "$win_installed" CurrentUser "$work/before"
 
 echo "windows installer: $(((($(date +%s%N) - started) / 1000000))) ms, $failures failures"
 [[ $failures -eq 0 ]]
