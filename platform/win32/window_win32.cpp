@@ -2,7 +2,8 @@
 // message numbers are the native ones, so almost everything passes straight
 // through. What the backend adds: the OpenGL pixel format, the display mode
 // put back on every way out, key-ups for keys still held when the window
-// loses the keyboard, and the paint requests of a window that never
+// loses the keyboard, the pads' keys (gamepad_win32.cpp) among the
+// keyboard's, and the paint requests of a window that never
 // validates, made up here rather than by the system.
 #include "platform/window.h"
 
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "platform/catch_up_paint.h"
+#include "platform/win32/gamepad_win32.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/program_resources_win32.h"
 #include "platform/win32/utf16_win32.h"
@@ -44,6 +46,8 @@ struct WindowSystem {
     // Where the next search for a window to paint starts, so that several
     // take turns.
     int nextIdlePaint;
+    // The pads were read for the paint about to be made.
+    std::uint8_t padsPolled;
     TrackedWindow windows[kWindowSlots];
 };
 
@@ -57,6 +61,16 @@ TrackedWindow* TrackedOf(HWND hwnd) {
     for (TrackedWindow& w : ws.windows) {
         if (w.used && w.hwnd == hwnd) {
             return &w;
+        }
+    }
+    return nullptr;
+}
+
+// The window that takes the pads' keys when the caller names none.
+HWND FirstTrackedWindow() {
+    for (const TrackedWindow& w : ws.windows) {
+        if (w.used) {
+            return w.hwnd;
         }
     }
     return nullptr;
@@ -242,6 +256,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
     }
     std::strcpy(ws.className, record.className);
     ws.registered = 1;
+    StartGamepads();
     return true;
 }
 
@@ -250,6 +265,7 @@ void PlatformUnregisterWindowClass(const char* className, NativeModule* instance
         return;
     }
     PlatformRestoreDisplayMode();
+    StopGamepads();
     UnregisterClassA(className, InstanceOf(instance));
     ws.registered = 0;
 }
@@ -437,17 +453,36 @@ void PlatformMessageBox(const char* text, const char* caption) {
 bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
     FinishUnseenPaint();
     ws.madeUpPaint = nullptr;
+    if (TakeGamepadKey(message, window != nullptr ? window : ToNative(FirstTrackedWindow()))) {
+        return true;
+    }
     MSG msg;
-    if (PeekMessageA(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
+    while (PeekMessageA(&msg, ToHwnd(window), 0, 0, PM_REMOVE)) {
+        // A game key let go on the keyboard while a pad holds it stays
+        // held; the pad's release comes later.
+        if ((msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) &&
+            !PassKeyboardKey(static_cast<std::uintptr_t>(msg.wParam), msg.message == WM_KEYDOWN)) {
+            continue;
+        }
         *message =
             WindowMessage{ToNative(msg.hwnd), msg.message, static_cast<std::uintptr_t>(msg.wParam),
                           static_cast<std::intptr_t>(msg.lParam)};
         return true;
     }
+    // The pads once a frame, just before its paint: what they changed comes
+    // first.
+    if (!ws.padsPolled) {
+        ws.padsPolled = 1;
+        PollGamepads();
+        if (TakeGamepadKey(message, window != nullptr ? window : ToNative(FirstTrackedWindow()))) {
+            return true;
+        }
+    }
     HWND idle = IdlePaintWindow(ToHwnd(window));
     if (idle == nullptr) {
         return false;
     }
+    ws.padsPolled = 0;
     ws.madeUpPaint = idle;
     // A sixty-fourth that had no frame (a swap that waited for the display)
     // is stepped now, unseen, before the one drawn.
