@@ -139,7 +139,10 @@ SDL_Window* MakeSdlWindow(const NativeWindow& window, bool fullScreen) {
     if (onTop) {
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     }
-    return SDL_CreateWindow(window.title, window.x, window.y, window.width, window.height, flags);
+    SDL_Window* sdl =
+        SDL_CreateWindow(window.title, window.x, window.y, window.width, window.height, flags);
+    GiveWindowTheIcon(sdl);
+    return sdl;
 }
 
 void ReleaseSdlWindow(SDL_Window* sdl, const PixelFormatRequest& format) {
@@ -184,8 +187,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
         return false;
     }
     librariesAtStart = CountLoadedLibraries();
-    // SDL reads the window's X11 class from here.
-    SetProcessEnvironment("SDL_VIDEO_X11_WMCLASS", record.className);
+    NameProgramForDesktop();
     // The watcher owns SIGINT and SIGTERM; SDL's handlers would never run.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -78,6 +78,13 @@ void ReleaseSdlWindow(SDL_Window* sdl, const PixelFormatRequest& format);
 NativeWindow* WindowOfSdlId(std::uint32_t id);
 NativeWindow* FirstWindow();
 
+// --- desktop_name_sdl.cpp ---
+// The class and app id the desktop matches to the menu entry, for SDL's
+// video to take when it starts.
+void NameProgramForDesktop();
+// The game's icon on a new X11 window; nothing elsewhere.
+void GiveWindowTheIcon(SDL_Window* sdl);
+
 // --- events_sdl.cpp ---
 // Registers the toggle's event type and starts the signal watcher; false
 // when the watcher cannot run.

@@ -8,6 +8,9 @@
 #include <iterator>
 #include <zlib.h>
 
+#include <X11/Xatom.h>
+
+#include "assets/pictures/icon_art.h"
 #include "game/game_files.h"
 #include "shell/game_window.h"
 #include "tests/platform/picture_samples.h"
@@ -163,27 +166,27 @@ TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
 // How the swaps reach the screen: straight (Xvfb never syncs them), or
 // through a driver that holds each for the next sixtieth of a second and
 // either refuses the game's request for swap interval 0 or honours it.
-struct Display {
+struct SwapCase {
     const char* name;
     const char* pacedSwap; // GYRE_PACED_SWAP, or null for Xvfb's own swaps
     double leastSwapsASecond;
     double mostSwapsASecond;
 };
 
-const Display kDisplays[] = {
+const SwapCase kDisplays[] = {
     {"Unpaced", nullptr, 0.0, 0.0},
     {"SyncedRefusingIntervalZero", "refuse", 55.0, 60.5},
     {"SyncedHonouringIntervalZero", "honour", 90.0, 1e9},
 };
 
-class GamePace : public GameEndToEnd, public ::testing::WithParamInterface<Display> {};
+class GamePace : public GameEndToEnd, public ::testing::WithParamInterface<SwapCase> {};
 
 // The game runs at the desktop's pace on every display: a shot's 5 pixels a
 // step at 64 steps a second. A clock that moved every millisecond would step
 // every 6 ms and send it across at 833 px/s; a game that stepped once a
 // frame on a 60 Hz display, at 300 px/s.
 TEST_P(GamePace, ShotsCrossAtThreeHundredTwentyPixelsASecond) {
-    const Display& display = GetParam();
+    const SwapCase& display = GetParam();
     const std::string log = dir + "/swaps.txt";
     std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
     if (display.pacedSwap != nullptr) {
@@ -270,6 +273,78 @@ TEST_F(GameEndToEnd, AKeyHeldWhenTheWindowLosesTheKeyboardIsLetGo) {
         30.0);
     x.Xdotool({"keyup", "Right"});
     EXPECT_TRUE(rests) << "the fish still turns: Right is stuck down";
+}
+
+// What a command prints on stdout, run on the test's display.
+std::string OutputOf(const std::string& command, const std::string& display) {
+    std::string output;
+    if (std::FILE* pipe = popen(("DISPLAY=" + display + " " + command).c_str(), "r")) {
+        char chunk[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+            output.append(chunk, n);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+// The window's _NET_WM_ICON: width, height and ARGB pixels, one after another.
+std::vector<unsigned long> WindowIcon(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> icon;
+    const Atom property = XInternAtom(display, "_NET_WM_ICON", False);
+    if (XGetWindowProperty(display, window, property, 0, 1L << 24, False, XA_CARDINAL, &type,
+                           &format, &count, &left, &data) == Success &&
+        data != nullptr) {
+        if (format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            icon.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return icon;
+}
+
+// Docks and task bars match the window to the menu entry by its class
+// (StartupWMClass=gyrelance) and show the icon it carries: the fish at every
+// side the package installs, pixel for pixel as the installed PNGs have it.
+TEST_F(GameEndToEnd, TheWindowHasTheMenuEntrysClassAndCarriesTheIconAtEveryInstalledSide) {
+    StartOnTitle();
+    const Window window = x.FindWindow(kTitle);
+    ASSERT_NE(window, 0u);
+    const std::string id = std::to_string(window);
+    EXPECT_EQ(OutputOf("xprop -id " + id + " WM_CLASS", x.display()),
+              "WM_CLASS(STRING) = \"gyrelance\", \"gyrelance\"\n");
+    // xprop names the sizes it prints (it leaves out the largest).
+    EXPECT_NE(OutputOf("xprop -id " + id + " _NET_WM_ICON", x.display()).find("Icon (16 x 16)"),
+              std::string::npos);
+
+    const std::vector<unsigned long> icon = WindowIcon(x.x(), window);
+    std::size_t at = 0;
+    for (int side : {GYRE_ICON_SIDES}) {
+        SCOPED_TRACE(side);
+        ASSERT_LE(at + 2, icon.size()) << "no icon of this side";
+        ASSERT_EQ(icon[at], static_cast<unsigned long>(side));
+        ASSERT_EQ(icon[at + 1], static_cast<unsigned long>(side));
+        at += 2;
+        const std::vector<std::uint8_t> rgba = DrawFishIcon(side);
+        ASSERT_LE(at + rgba.size() / 4, icon.size());
+        int wrong = 0;
+        for (std::size_t p = 0; p < rgba.size(); p += 4, ++at) {
+            const unsigned long argb = static_cast<unsigned long>(rgba[p + 3]) << 24 |
+                                       static_cast<unsigned long>(rgba[p]) << 16 |
+                                       static_cast<unsigned long>(rgba[p + 1]) << 8 | rgba[p + 2];
+            // Xlib hands 32-bit items back in longs, sign-extended.
+            wrong += (icon[at] & 0xFFFFFFFFul) != argb ? 1 : 0;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    EXPECT_EQ(at, icon.size()) << "more in the icon than the installed sides";
 }
 
 TEST_F(GameEndToEnd, ClosingTheWindowEndsWithZero) {

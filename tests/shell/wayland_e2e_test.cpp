@@ -4,6 +4,7 @@
 // through xdotool. The game runs natively (with and without a libdecor
 // plugin) and through weston's XWayland.
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "shell/game_window.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
 
@@ -57,7 +59,10 @@ std::string ReadWhole(const std::string& path) {
 // its own.
 class Weston {
   public:
-    bool Start(const std::string& display, const std::string& runtimeDir) {
+    // With logsProtocol, every request and event of every client goes to
+    // the log as well (weston's "proto" scope).
+    bool Start(const std::string& display, const std::string& runtimeDir,
+               bool logsProtocol = false) {
         runtimeDir_ = runtimeDir;
         std::vector<std::string> env;
         for (char** e = environ; *e != nullptr; ++e) {
@@ -79,6 +84,9 @@ class Weston {
                                          "--idle-time=0",
                                          std::string("--socket=") + kSocket,
                                          "--xwayland"};
+        if (logsProtocol) {
+            argv.push_back("--logger-scopes=log,proto");
+        }
         std::vector<char*> args;
         for (std::string& a : argv) {
             args.push_back(a.data());
@@ -245,6 +253,40 @@ TEST_P(WaylandEndToEnd, DrawsTakesKeysTogglesFullScreenTenTimesAndEndsOnEscape) 
     ASSERT_TRUE(game.WaitExit(&code));
     EXPECT_EQ(code, 1) << game.Stderr();
     EXPECT_TRUE(weston.Alive());
+}
+
+// What a command prints on stdout.
+std::string OutputOf(const std::string& command) {
+    std::string output;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+            output.append(chunk, n);
+        }
+        pclose(pipe);
+    }
+    return output;
+}
+
+// The compositor matches the window to the menu entry (gyrelance.desktop) by
+// the app id natively, and by the X11 class through XWayland.
+TEST_P(WaylandEndToEnd, TheWindowIsKnownByTheMenuEntrysName) {
+    weston.Stop();
+    ASSERT_TRUE(weston.Start(x.display(), runtimeDir, true)) << weston.Log();
+    StartOnTitle();
+    if (HasFatalFailure()) {
+        return;
+    }
+    if (GetParam().native) {
+        EXPECT_NE(weston.Log().find(".set_app_id(\"gyrelance\")"), std::string::npos)
+            << "no app id, or another, in weston's record of the requests";
+    } else {
+        const std::string xprop =
+            "DISPLAY=" + weston.XwaylandDisplay() + " xprop -name '" + kWindowTitle + "' WM_CLASS";
+        EXPECT_EQ(OutputOf(xprop), "WM_CLASS(STRING) = \"gyrelance\", \"gyrelance\"\n");
+    }
+    ASSERT_TRUE(PressUntil(x, "Escape", [&] { return game.HasExited(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, WaylandEndToEnd,
