@@ -321,5 +321,38 @@ fi
 end_wine
 uninstall_leaves_nothing "$win_installed" CurrentUser "$work/before"
 
+# --- As a player clicks through it: Return on every page takes its default,
+# which is an install for the current user with no desktop shortcut, and
+# Finish with "Play now" ticked starts the game from the install folder, as
+# the player. Each key waits for the screen to change.
+screen_sum() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum; }
+screen_changed() { [[ "$(screen_sum)" != "$1" ]]; }
+installed=$drive/users/$user/AppData/Local/Programs/Gyrelance
+win_installed="C:\\users\\$user\\AppData\\Local\\Programs\\Gyrelance"
+snapshot >"$work/before"
+(cd / && exec wine "$setup" </dev/null >/dev/null 2>&1) &
+setup_window=""
+find_setup() { setup_window=$(xdotool search --name '^Gyrelance Setup$' 2>/dev/null | head -n1); [[ -n "$setup_window" ]]; }
+if ! wait_for find_setup; then
+  fail "the setup shows no window"
+else
+  eval "$(xdotool getwindowgeometry --shell "$setup_window")"
+  # Keys go to the window under the pointer when no window manager runs.
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + 20))
+  for _ in $(seq 1 12); do
+    shows_title "$installed" && break
+    before_key=$(screen_sum)
+    xdotool key Return
+    wait_for screen_changed "$before_key" || break
+  done
+  if ! wait_for shows_title "$installed"; then
+    fail "clicked through, the setup's \"Play now\" shows no game"
+  fi
+  check_files "$installed"
+  check_shortcuts "$start_menu_lnk" "$win_installed"
+fi
+end_wine
+uninstall_leaves_nothing "$win_installed" CurrentUser "$work/before"
+
 echo "windows installer: $(((($(date +%s%N) - started) / 1000000))) ms, $failures failures"
 [[ $failures -eq 0 ]]
