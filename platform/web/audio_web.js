@@ -3,8 +3,18 @@
 // player does something: it is resumed on the first key or click, and until
 // then, or where the page may not play sound at all, effects stay silent.
 mergeInto(LibraryManager.library, {
+  $gyreAudio__postset: "Module['applySoundMuted'] = function() { gyreAudio.applyMuted(); };",
   $gyreAudio: {
     context: null,
+    // Every effect plays through this gain: 0 while the page's Mute button
+    // is pressed (Module.soundMuted), 1 otherwise.
+    output: null,
+    applyMuted: function() {
+      var ctx = gyreAudio.context;
+      if (ctx && gyreAudio.output) {
+        gyreAudio.output.gain.setValueAtTime(Module['soundMuted'] ? 0 : 1, ctx.currentTime);
+      }
+    },
     buffers: {}, // stream -> AudioBuffer
     playing: {}, // stream -> the source node of its last start
     resume: function() {
@@ -22,9 +32,13 @@ mergeInto(LibraryManager.library, {
     if (!Context) return 0;
     try {
       gyreAudio.context = new Context();
+      gyreAudio.output = gyreAudio.context.createGain();
     } catch (e) {
+      gyreAudio.context = null;
       return 0;
     }
+    gyreAudio.output.connect(gyreAudio.context.destination);
+    gyreAudio.applyMuted();
     document.addEventListener('keydown', gyreAudio.resume, true);
     document.addEventListener('pointerdown', gyreAudio.resume, true);
     return 1;
@@ -80,7 +94,7 @@ mergeInto(LibraryManager.library, {
     _web_audio_stop(stream);
     var source = ctx.createBufferSource();
     source.buffer = buffer;
-    source.connect(ctx.destination);
+    source.connect(gyreAudio.output);
     source.onended = function() {
       if (gyreAudio.playing[stream] === source) {
         delete gyreAudio.playing[stream];

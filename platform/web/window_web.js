@@ -6,7 +6,9 @@ mergeInto(LibraryManager.library, {
   $gyrePage__deps: ['$Asyncify'],
   $gyrePage: {
     keys: [],      // (virtual-key code | 0x100 when down | 0x200 when repeated)
-    held: {},      // code -> virtual-key code of every key now down
+    // Who holds which key: 'key ' + the key's code for the keyboard, 'touch '
+    // + the pointer for a finger on a touch key -> its virtual-key code.
+    held: {},
     channel: null, // a MessageChannel: a turn that no timer clamping delays
     wakeInput: null,
     wakeFrame: null,
@@ -43,9 +45,32 @@ mergeInto(LibraryManager.library, {
         wake();
       }
     },
-    releaseAll: function() {
-      for (var code in gyrePage.held) gyrePage.push(gyrePage.held[code]);
-      gyrePage.held = {};
+    heldByOthers: function(holder, vk) {
+      for (var other in gyrePage.held) {
+        if (other !== holder && gyrePage.held[other] === vk) return true;
+      }
+      return false;
+    },
+    // A key pressed or let go by a holder. The game sees a key go down once
+    // and come up when the last who held it lets go, whether keys, fingers
+    // or both held it.
+    press: function(holder, vk, down, repeat) {
+      if (down) {
+        var again = repeat || gyrePage.held[holder] === vk || gyrePage.heldByOthers(holder, vk);
+        gyrePage.held[holder] = vk;
+        gyrePage.push(vk | 0x100 | (again ? 0x200 : 0));
+      } else if (gyrePage.held[holder] !== undefined) {
+        delete gyrePage.held[holder];
+        if (!gyrePage.heldByOthers(holder, vk)) gyrePage.push(vk);
+      }
+    },
+    // Lets go of every key held by holders whose name starts with prefix
+    // ('' for all).
+    releaseAll: function(prefix) {
+      if (typeof prefix !== 'string') prefix = '';
+      for (var holder in gyrePage.held) {
+        if (holder.indexOf(prefix) === 0) gyrePage.press(holder, gyrePage.held[holder], false);
+      }
     },
     // The browser's animation frames, counted: a frame drawn before the
     // next one comes is the frame it shows. They are asked for while frames
@@ -89,19 +114,48 @@ mergeInto(LibraryManager.library, {
       var vk = gyrePage.codes[event.code];
       if (gyrePage.gameKeys[event.code]) event.preventDefault();
       if (vk === undefined) return;
-      if (down) {
-        gyrePage.push(vk | 0x100 | (event.repeat ? 0x200 : 0));
-        gyrePage.held[event.code] = vk;
-      } else if (gyrePage.held[event.code] !== undefined) {
-        delete gyrePage.held[event.code];
-        gyrePage.push(vk);
-      }
+      gyrePage.press('key ' + event.code, vk, down, event.repeat);
     };
     canvas.addEventListener('keydown', function(e) { key(e, true); });
     canvas.addEventListener('keyup', function(e) { key(e, false); });
     // A key let go while the page had not the focus sends no key-up here.
-    canvas.addEventListener('blur', gyrePage.releaseAll);
-    window.addEventListener('blur', gyrePage.releaseAll);
+    canvas.addEventListener('blur', function() { gyrePage.releaseAll('key '); });
+    window.addEventListener('blur', function() { gyrePage.releaseAll(); });
+    // The page's touch keys (data-key names the key's code): each finger
+    // holds the key it came down on until it is lifted, so several keys can
+    // be held at once. Nothing else of the page sees those touches: no
+    // scrolling, no zoom, no selection, no focus leaving the canvas.
+    var touchKeys = document.querySelectorAll('[data-key]');
+    for (var i = 0; i < touchKeys.length; ++i) {
+      (function(control) {
+        var vk = gyrePage.codes[control.getAttribute('data-key')];
+        if (vk === undefined) return;
+        var fingers = {}; // the pointers on this control
+        var down = function(event) {
+          event.preventDefault();
+          if (control.setPointerCapture) {
+            try { control.setPointerCapture(event.pointerId); } catch (e) { /* gone already */ }
+          }
+          fingers[event.pointerId] = true;
+          control.classList.add('down');
+          gyrePage.press('touch ' + event.pointerId, vk, true, false);
+        };
+        var up = function(event) {
+          if (!fingers[event.pointerId]) return;
+          delete fingers[event.pointerId];
+          if (Object.keys(fingers).length === 0) control.classList.remove('down');
+          gyrePage.press('touch ' + event.pointerId, vk, false, false);
+        };
+        control.addEventListener('pointerdown', down);
+        control.addEventListener('pointerup', up);
+        control.addEventListener('pointercancel', up);
+        control.addEventListener('lostpointercapture', up);
+        control.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+        // A click from a keyboard on the focused control would press
+        // nothing: the keys themselves go to the canvas.
+        control.addEventListener('click', function() { canvas.focus(); });
+      })(touchKeys[i]);
+    }
     // A hidden page is a minimised window (the loop asks web_page_hidden);
     // the keys held come up first.
     document.addEventListener('visibilitychange', function() {

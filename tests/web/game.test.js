@@ -20,7 +20,6 @@ const pageDir = path.resolve(process.env.GYRE_WEB_PAGE || path.join(__dirname, '
 const kCaption = JSON.parse(
   fs.readFileSync(path.join(__dirname, '../../shell/window_title.txt'), 'utf8'));
 const kLabelYellow = (p) => p[0] > 150 && p[1] > 150 && p[2] < 120;
-const kRingBlue = [0, 0, 255];
 
 let browser;
 before(async () => {
@@ -112,9 +111,17 @@ async function screenShows(page, picture) {
   return near(image.at(320, 240), fixtures.kColour[picture]) && isClear(image.at(4, 470));
 }
 
+// The ring's points are smoothed: a playfield shown larger or smaller than
+// its own size blends them with the clear colour around.
+const isRingBlue = (p) => p[0] < 60 && p[1] < 60 && p[2] > 110;
+
 async function playShows(page) {
   const image = await h.canvasPixels(page);
-  return count(image, kRingBlue) > 300 && count(image, fixtures.kColour['fish.bmp']) > 500;
+  let ring = 0;
+  for (let y = 0; y < image.height; ++y) {
+    for (let x = 0; x < image.width; ++x) ring += isRingBlue(image.at(x, y)) ? 1 : 0;
+  }
+  return ring > 300 && count(image, fixtures.kColour['fish.bmp']) > 500;
 }
 
 async function startPlay(game, key = 'Space') {
@@ -673,5 +680,255 @@ test('a hidden page is a minimised window: no frame and no step until it is show
     // The game goes on where it stood, with its five lives.
     assert.ok(await playShows(page), 'the playing screen again');
     await expectLabel(page, 'Lives: 5', ['Lives: 4', 'Lives: 3', 'Lives: 6']);
+    assert.deepEqual(game.problems, []);
+  });
+
+// Where each of the page's controls is and whether a player can see it.
+async function controls(page) {
+  return page.evaluate(() => {
+    const box = (element) => {
+      const r = element.getBoundingClientRect();
+      const style = getComputedStyle(element);
+      const shown = r.width > 0 && r.height > 0 && style.visibility !== 'hidden' &&
+        style.display !== 'none';
+      return { shown, left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+        x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    };
+    const keys = {};
+    for (const label of ['Left', 'Up', 'Right', 'Down', 'Space', 'Escape', 'F9']) {
+      const found = [...document.querySelectorAll(`[aria-label="${label}"]`)];
+      keys[label] = found.length === 1 ? box(found[0]) : { shown: false, count: found.length };
+    }
+    const root = document.documentElement;
+    return { keys, stage: box(document.getElementById('stage')), width: innerWidth,
+      height: innerHeight, scrollWidth: root.scrollWidth, scrollHeight: root.scrollHeight };
+  });
+}
+
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+
+// [what, the screen, whether it is touched]
+const kScreens = [
+  ['a phone upright', { landscape: false }, true],
+  ['a phone on its side', { landscape: true }, true],
+  ['a desktop', null, false],
+];
+
+for (const [what, phone, touched] of kScreens) {
+  test(`on ${what} the playfield fits the screen at 4:3 and the touch keys show ` +
+    `${touched ? 'beside it' : 'nowhere'}`, async (t) => {
+    const server = await h.startServer(pageDir, fixtures.flatPictures());
+    const game = await h.openPage(browser, null);
+    t.after(async () => {
+      await game.page.close().catch(() => {});
+      await server.stop();
+    });
+    if (phone) await h.emulatePhone(game.page, phone);
+    await game.page.goto(server.url, { waitUntil: 'load' });
+    await h.waitFor('the first frame', () => framesDrawn(game.page), { timeoutMs: 60000 });
+    const seen = await controls(game.page);
+    const { stage } = seen;
+    const detail = JSON.stringify(seen);
+    assert.ok(Math.abs((stage.right - stage.left) * 3 - (stage.bottom - stage.top) * 4) <= 4,
+      `4:3: ${detail}`);
+    if (!touched) {
+      assert.equal(stage.right - stage.left, 640, detail);
+      for (const [label, key] of Object.entries(seen.keys)) {
+        assert.equal(key.shown, false, `${label} shown without touch`);
+      }
+      return;
+    }
+    // Nothing to scroll, the playfield as large as the other keys leave room for.
+    assert.ok(seen.scrollWidth <= seen.width && seen.scrollHeight <= seen.height, detail);
+    assert.ok(stage.left >= 0 && stage.top >= 0 && stage.right <= seen.width &&
+      stage.bottom <= seen.height, `the playfield on the screen: ${detail}`);
+    const side = phone.landscape ? (stage.bottom - stage.top) / seen.height
+      : (stage.right - stage.left) / seen.width;
+    assert.ok(side >= 0.85, `the playfield fills ${side.toFixed(2)} of the screen: ${detail}`);
+    for (const [label, key] of Object.entries(seen.keys)) {
+      assert.ok(key.shown, `${label} shown: ${detail}`);
+      assert.ok(key.left >= 0 && key.top >= 0 && key.right <= seen.width &&
+        key.bottom <= seen.height, `${label} on the screen: ${detail}`);
+      assert.ok(!overlap(key, stage), `${label} beside the playfield: ${detail}`);
+      assert.ok(key.right - key.left >= 44 && key.bottom - key.top >= 44,
+        `${label} large enough for a finger: ${detail}`);
+    }
+    assert.deepEqual(game.problems, []);
+  });
+}
+
+// The text the lives label was last drawn with.
+function lastLabel(page) {
+  return page.evaluate(() => window.__gyreMeter.texts.map((entry) => entry.text)
+    .filter((text) => /^Lives: /.test(text)).pop());
+}
+
+// A finger on the touch key of that name until the game has run two frames,
+// then lifted; then waits until outcome() holds.
+async function tap(page, label, outcome, what) {
+  const { keys } = await controls(page);
+  const finger = await h.touchDown(page, keys[label].x, keys[label].y);
+  const start = await framesRun(page);
+  await h.waitFor(`two frames with ${label} touched`, async () => (await framesRun(page)) >= start + 2);
+  await finger.up();
+  if (outcome) await h.waitFor(what || `the outcome of ${label}`, outcome, { timeoutMs: 30000 });
+}
+
+test('on a phone the touch keys play as the keys do: start, move, fire while moving, ' +
+  'Escape back to the title, F9 and out', async (t) => {
+  const server = await h.startServer(pageDir, fixtures.flatPictures());
+  const game = await h.openPage(browser, null);
+  t.after(async () => {
+    await game.page.close().catch(() => {});
+    await server.stop();
+  });
+  const page = game.page;
+  await h.emulatePhone(page);
+  await page.goto(server.url, { waitUntil: 'load' });
+  await h.waitFor('the title', () => screenShows(page, 'titlescreen.bmp'), { timeoutMs: 60000 });
+  await tap(page, 'Space', () => playShows(page), 'the playing screen');
+  // The label's few pixels, scaled to the phone's screen, blur past reading
+  // back: its last text drawn tells the lives the game began with.
+  assert.equal(await lastLabel(page), 'Lives: 5');
+
+  // Two fingers: one holds Right, the fish goes round; the other fires.
+  const before = await restingFish(page);
+  const { keys } = await controls(page);
+  const right = await h.touchDown(page, keys.Right.x, keys.Right.y);
+  await h.waitFor('the fish to move right round its orbit', async () => {
+    const now = bounds(await h.canvasPixels(page), fixtures.kColour['fish.bmp']);
+    return now && (now.left !== before.left || now.top !== before.top);
+  });
+  const fire = await h.touchDown(page, keys.Space.x, keys.Space.y);
+  const moving = bounds(await h.canvasPixels(page), fixtures.kColour['fish.bmp']);
+  await h.waitFor('a shot while the fish goes on moving', async () => {
+    const image = await h.canvasPixels(page);
+    const now = bounds(image, fixtures.kColour['fish.bmp']);
+    return count(image, fixtures.kColour['bullet.bmp']) > 200 && now &&
+      (now.left !== moving.left || now.top !== moving.top);
+  });
+  await fire.up();
+  await right.up();
+  // Both lifted: the fish comes to rest.
+  await restingFish(page);
+
+  await tap(page, 'Escape', () => screenShows(page, 'gameover.bmp'), 'game over');
+  await tap(page, 'Escape', () => screenShows(page, 'titlescreen.bmp'), 'the title');
+  await tap(page, 'F9', () => playShows(page), 'a game with 300 lives');
+  assert.equal(await lastLabel(page), 'Lives: 300');
+  await tap(page, 'Escape', () => screenShows(page, 'gameover.bmp'), 'game over');
+  await tap(page, 'Escape', () => screenShows(page, 'titlescreen.bmp'), 'the title');
+  await tap(page, 'Escape', async () => (await visibleText(page, '#ended')) !== null,
+    'the end overlay');
+  assert.equal(await page.evaluate(() => getSelection().toString()), '', 'nothing selected');
+  assert.deepEqual(game.problems, []);
+});
+
+test('the full-screen button takes the playfield to full screen at 4:3 with the button in ' +
+  'reach, and the same button brings the page back', async (t) => {
+  const game = await openGame(t);
+  const page = game.page;
+  await onTitle(game);
+  const stageSize = () => page.$eval('#stage', (stage) => {
+    const r = stage.getBoundingClientRect();
+    return { width: r.width, height: r.height };
+  });
+  // The button as a finger or the mouse finds it: what lies at its middle.
+  const buttonInReach = () => page.$eval('#fullscreen', (button) => {
+    const r = button.getBoundingClientRect();
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+    return r.width > 0 && (hit === button || button.contains(hit));
+  });
+  await page.click('#fullscreen');
+  await h.waitFor('full screen', () => page.evaluate(() => document.fullscreenElement !== null));
+  const full = await stageSize();
+  const screen = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+  assert.ok(full.width > 640 || full.height >= screen.height - 60,
+    `the playfield fills the screen: ${JSON.stringify({ full, screen })}`);
+  assert.ok(Math.abs(full.width * 3 - full.height * 4) <= 4, JSON.stringify(full));
+  assert.ok(await buttonInReach(), 'the button can be pressed in full screen');
+  // The keys still go to the game.
+  await startPlay(game);
+  await page.click('#fullscreen');
+  await h.waitFor('the page back', () => page.evaluate(() => document.fullscreenElement === null));
+  assert.deepEqual(await stageSize(), { width: 640, height: 480 });
+  assert.deepEqual(game.problems, []);
+});
+
+// Runs before the page's scripts: every sound the page plays passes an
+// analyser on its way out, and the loudest sample since the last read is
+// kept; the effects started are counted.
+function soundMeter() {
+  // The audio clock's time of the last effect started, and of the last read.
+  const sound = { peak: 0, started: 0, startedAt: 0, readAt: 0 };
+  window.__gyreSound = sound;
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const context = target.context;
+      if (!context.__gyreAnalyser) {
+        const analyser = context.createAnalyser();
+        analyser.fftSize = 2048;
+        connect.call(analyser, target);
+        const samples = new Float32Array(analyser.fftSize);
+        setInterval(() => {
+          analyser.getFloatTimeDomainData(samples);
+          for (const v of samples) sound.peak = Math.max(sound.peak, Math.abs(v));
+          sound.readAt = context.currentTime;
+        }, 20);
+        context.__gyreAnalyser = analyser;
+      }
+      return connect.call(this, context.__gyreAnalyser, ...rest);
+    }
+    return connect.call(this, target, ...rest);
+  };
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function (...args) {
+    sound.started += 1;
+    sound.startedAt = this.context.currentTime;
+    return start.apply(this, args);
+  };
+}
+
+test('the mute button silences the page\'s sound while the game plays on, and brings it back',
+  async (t) => {
+    const server = await h.startServer(pageDir, fixtures.flatPictures());
+    const game = await h.openPage(browser, null);
+    t.after(async () => {
+      await game.page.close().catch(() => {});
+      await server.stop();
+    });
+    const page = game.page;
+    await page.evaluateOnNewDocument(soundMeter);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await onTitle(game);
+    await startPlay(game);
+    const pressed = () => page.$eval('#mute', (button) => button.getAttribute('aria-pressed'));
+    // Space held fires a shot, and its sound, every 800 ms: the loudest
+    // sample over the next two effects started.
+    const loudest = async () => {
+      await page.evaluate(() => { window.__gyreSound.peak = 0; });
+      const started = await page.evaluate(() => window.__gyreSound.started);
+      await page.keyboard.down('Space');
+      await h.waitFor('two more effects', () => page.evaluate((n) =>
+        window.__gyreSound.started >= n + 2, started), { timeoutMs: 30000 });
+      // The last has played a fifth of a second when the analyser is read.
+      await h.waitFor('the analyser to have heard the effects', () => page.evaluate(() =>
+        window.__gyreSound.readAt >= window.__gyreSound.startedAt + 0.2));
+      await page.keyboard.up('Space');
+      return page.evaluate(() => window.__gyreSound.peak);
+    };
+    assert.equal(await pressed(), 'false');
+    const on = await loudest();
+    assert.ok(on > 0.01, `the shots heard: peak ${on}`);
+    await page.click('#mute');
+    assert.equal(await pressed(), 'true');
+    const muted = await loudest();
+    assert.equal(muted, 0, 'nothing heard muted');
+    await page.click('#mute');
+    assert.equal(await pressed(), 'false');
+    const back = await loudest();
+    assert.ok(back > 0.01, `the shots heard again: peak ${back}`);
+    t.diagnostic(`peaks: ${on.toFixed(3)} on, ${muted} muted, ${back.toFixed(3)} on again`);
     assert.deepEqual(game.problems, []);
   });

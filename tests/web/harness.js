@@ -343,16 +343,24 @@ function decodePng(png) {
 
 // The canvas as the player sees it, from a screenshot of its element: RGBA,
 // top row first, with at(x, y) and the playfield's own y (0 at the bottom).
+// A canvas shown at another size than its own (a phone's screen, full
+// screen) is read back at its own: at(x, y) gives the screen's pixel at the
+// middle of the canvas pixel (x, y).
 async function canvasPixels(page, selector = '#canvas') {
   const element = await page.$(selector);
   if (!element) throw new Error(`no ${selector} on the page`);
+  const own = await element.evaluate((canvas) => ({ width: canvas.width, height: canvas.height }));
   // Within the viewport, so that no change of the page's metrics disturbs a
   // screencast running meanwhile.
-  const image = decodePng(Buffer.from(await element.screenshot({ type: 'png',
+  const shot = decodePng(Buffer.from(await element.screenshot({ type: 'png',
     captureBeyondViewport: false })));
+  const image = shot.width === own.width && shot.height === own.height ? shot
+    : { width: own.width, height: own.height, shot };
   image.at = (x, y) => {
-    const i = (y * image.width + x) * 4;
-    return [image.data[i], image.data[i + 1], image.data[i + 2]];
+    const sx = Math.min(shot.width - 1, Math.floor((x + 0.5) * shot.width / image.width));
+    const sy = Math.min(shot.height - 1, Math.floor((y + 0.5) * shot.height / image.height));
+    const i = (sy * shot.width + sx) * 4;
+    return [shot.data[i], shot.data[i + 1], shot.data[i + 2]];
   };
   return image;
 }
@@ -433,8 +441,20 @@ function cpuSeconds(browser) {
   return ticks / 100; // USER_HZ on Linux
 }
 
+// The page as a phone shows it (iPhone 13: 390 x 844 with touch events),
+// upright or on its side.
+async function emulatePhone(page, { landscape = false } = {}) {
+  await page.emulate(puppeteer.KnownDevices[landscape ? 'iPhone 13 landscape' : 'iPhone 13']);
+}
+
+// A finger put down at (x, y) of the viewport, held until its up().
+async function touchDown(page, x, y) {
+  const touch = await page.touchscreen.touchStart(x, y);
+  return { up: () => touch.end() };
+}
+
 module.exports = {
-  hidePage, cpuSeconds,
+  hidePage, cpuSeconds, emulatePhone, touchDown,
   startMarking, recordScreencast,
   startServer, launchBrowser, openPage, waitFor, canvasPixels, decodePng, stopAll, findChromium,
 };
