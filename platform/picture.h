@@ -61,6 +61,14 @@ enum class PictureFailure : std::uint8_t {
 // A short lower-case phrase that completes "Cannot load the picture "x": ",
 // such as "not a BMP, PNG, JPEG or GIF file". Never null.
 const char* PictureFailureText(PictureFailure failure);
+// What the check that refused the last picture PictureLoadPath refused
+// found, as a phrase that goes on "Its ...", such as "its header promises
+// 40000 x 32 pixels" or "its IDAT chunk runs past the end of the file"; ""
+// when the kind of refusal says it all (no such file) and after a load that
+// succeeded. Never null; kept until the next PictureLoadPath. The same file
+// gets the same words on every backend, but for what a backend's own
+// decoder finds wrong in the pixel data.
+const char* PictureRefusalWords();
 
 // Opens and decodes the picture file at path. Null when it cannot; then
 // *failure (when failure is not null) tells why, and it is None on success.

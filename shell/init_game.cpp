@@ -1,5 +1,6 @@
 #include "shell/init_game.h"
 
+#include <cctype>
 #include <cstdio>
 
 #include "game/orbit.h"
@@ -70,9 +71,18 @@ bool LoadPictures(const StartUp&) {
         const char* fileName = kPictureFiles[picture].fileName;
         PictureFailure failure = PictureFailure::None;
         if (!kPictureSurfaces[picture]->LoadFromFile(fileName, black, &failure)) {
-            char text[256];
-            std::snprintf(text, sizeof text, "Cannot load the picture \"%s\": %s.", fileName,
-                          PictureFailureText(failure));
+            // What kind of refusal, then on a line of its own what the check
+            // that refused found, for the player and for whoever mends it.
+            char text[512];
+            const char* words = PictureRefusalWords();
+            const int length =
+                std::snprintf(text, sizeof text, "Cannot load the picture \"%s\": %s.", fileName,
+                              PictureFailureText(failure));
+            if (words[0] != '\0' && length > 0 && static_cast<std::size_t>(length) < sizeof text) {
+                std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                              "\n%c%s.", std::toupper(static_cast<unsigned char>(words[0])),
+                              words + 1);
+            }
             return StartFailed(text);
         }
     }

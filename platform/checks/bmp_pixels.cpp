@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/checks/picture_checks.h"
+#include "platform/checks/refusal.h"
 
 namespace {
 
@@ -95,7 +96,9 @@ PictureFailure DecodeUncompressed(const std::uint8_t* bytes, const BmpLayout& la
                 const std::uint32_t shift = 8u - bits - static_cast<std::uint32_t>(bit % 8u);
                 const std::uint32_t index = (in[bit / 8u] >> shift) & ((1u << bits) - 1u);
                 if (!PutIndex(palette, index, out)) {
-                    return PictureFailure::Damaged;
+                    return Refuse(PictureFailure::Damaged,
+                                  "its pixel %d of file row %d is colour %u of a palette of %u", x,
+                                  r, index, palette.entries);
                 }
                 continue;
             }
@@ -117,6 +120,17 @@ PictureFailure DecodeUncompressed(const std::uint8_t* bytes, const BmpLayout& la
     return PictureFailure::None;
 }
 
+// A run that leaves the picture, or names a colour past the palette.
+PictureFailure RunOutside(std::int64_t x, std::int64_t y, std::uint32_t index,
+                          std::uint32_t entries) {
+    if (index >= entries) {
+        return Refuse(PictureFailure::Damaged,
+                      "its run-length data gives colour %u of a palette of %u", index, entries);
+    }
+    return Refuse(PictureFailure::Damaged, "its run-length data runs past the picture at %u, %u",
+                  static_cast<unsigned>(x), static_cast<unsigned>(y));
+}
+
 // RLE8 and RLE4: pixels the runs skip (end of line, delta) stay palette
 // entry 0. Any run or move that leaves the picture, and data that ends before
 // the end-of-picture mark while rows remain, are damage.
@@ -131,7 +145,7 @@ PictureFailure DecodeRle(const std::uint8_t* bytes, const BmpLayout& layout, con
         std::uint8_t* out = OutputRow(bgra, layout, r);
         for (std::int32_t x = 0; x < layout.width; ++x) {
             if (!PutIndex(palette, 0, out + static_cast<std::size_t>(x) * 4u)) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged, "its palette is empty");
             }
         }
     }
@@ -149,7 +163,12 @@ PictureFailure DecodeRle(const std::uint8_t* bytes, const BmpLayout& layout, con
     };
     for (;;) {
         if (at + 2 > size) {
-            return y >= height ? PictureFailure::None : PictureFailure::Damaged;
+            if (y >= height) {
+                return PictureFailure::None;
+            }
+            return Refuse(PictureFailure::Damaged,
+                          "its run-length data ends at row %u of %u, without its end mark",
+                          static_cast<unsigned>(y), static_cast<unsigned>(height));
         }
         const std::uint32_t count = in[at];
         const std::uint32_t value = in[at + 1];
@@ -159,7 +178,7 @@ PictureFailure DecodeRle(const std::uint8_t* bytes, const BmpLayout& layout, con
                 const std::uint32_t index =
                     four ? ((i % 2 == 0) ? value >> 4 : value & 15u) : value;
                 if (!put(index)) {
-                    return PictureFailure::Damaged;
+                    return RunOutside(x, y, index, palette.entries);
                 }
             }
             continue;
@@ -168,7 +187,9 @@ PictureFailure DecodeRle(const std::uint8_t* bytes, const BmpLayout& layout, con
             x = 0;
             ++y;
             if (y > height) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged,
+                              "its run-length data goes on past its last row, %u",
+                              static_cast<unsigned>(height));
             }
             continue;
         }
@@ -177,13 +198,16 @@ PictureFailure DecodeRle(const std::uint8_t* bytes, const BmpLayout& layout, con
         }
         if (value == 2) { // move right and up
             if (at + 2 > size) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged, "its run-length data ends inside a move");
             }
             x += in[at];
             y += in[at + 1];
             at += 2;
             if (x > width || y > height || (y == height && x > 0)) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged,
+                              "its run-length data moves to %u, %u, outside its %u x %u pixels",
+                              static_cast<unsigned>(x), static_cast<unsigned>(y),
+                              static_cast<unsigned>(width), static_cast<unsigned>(height));
             }
             continue;
         }
@@ -191,13 +215,14 @@ PictureFailure DecodeRle(const std::uint8_t* bytes, const BmpLayout& layout, con
         const std::size_t dataBytes = four ? (value + 1u) / 2u : value;
         const std::size_t padded = (dataBytes + 1u) & ~std::size_t{1};
         if (at + dataBytes > size) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its run-length data ends inside a run of %u literal pixels", value);
         }
         for (std::uint32_t i = 0; i < value; ++i) {
             const std::uint32_t byte = in[at + (four ? i / 2u : i)];
             const std::uint32_t index = four ? ((i % 2 == 0) ? byte >> 4 : byte & 15u) : byte;
             if (!put(index)) {
-                return PictureFailure::Damaged;
+                return RunOutside(x, y, index, palette.entries);
             }
         }
         at += padded > size - at ? size - at : padded;
@@ -210,17 +235,21 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
                               const PictureLimits& limits, BmpLayout* layout) {
     *layout = BmpLayout{};
     if (size < kFileHeaderBytes + 4 || bytes[0] != 'B' || bytes[1] != 'M') {
-        return bytes != nullptr && size >= 2 && bytes[0] == 'B' && bytes[1] == 'M'
-                   ? PictureFailure::Damaged
-                   : PictureFailure::UnknownFormat;
+        if (bytes != nullptr && size >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
+            return Refuse(PictureFailure::Damaged, "its %u bytes end before the BMP header does",
+                          static_cast<unsigned>(size));
+        }
+        return PictureFailure::UnknownFormat;
     }
     const std::uint32_t pixelOffset = ReadLe32(bytes + 10);
     const std::uint32_t headerBytes = ReadLe32(bytes + kFileHeaderBytes);
     if (!KnownHeaderSize(headerBytes)) {
-        return PictureFailure::Unsupported;
+        return Refuse(PictureFailure::Unsupported,
+                      "its header is %u bytes long, no BMP header the game knows", headerBytes);
     }
     if (kFileHeaderBytes + headerBytes > size) {
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged,
+                      "its header of %u bytes runs past the end of the file", headerBytes);
     }
     const std::uint8_t* info = bytes + kFileHeaderBytes;
     std::int64_t width = 0;
@@ -247,19 +276,24 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
     }
     const std::uint32_t bits = layout->bitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-        return PictureFailure::Unsupported;
+        return Refuse(PictureFailure::Unsupported,
+                      "its pixels are of %u bits; the game reads 1, 4, 8, 16, 24 and 32", bits);
     }
     const bool fields = compression == kBitFields || compression == kAlphaBitFields;
     const bool known = compression == kRgb || (compression == kRle8 && bits == 8) ||
                        (compression == kRle4 && bits == 4) ||
                        (fields && (bits == 16 || bits == 32));
     if (!known) {
-        return PictureFailure::Unsupported;
+        return Refuse(PictureFailure::Unsupported,
+                      "its compression %u does not go with %u bits a pixel, or is none the "
+                      "game reads",
+                      compression, bits);
     }
     // A negative height is a top-down picture; RLE pictures cannot be.
     layout->topDown = height < 0;
     if (layout->topDown && compression != kRgb && !fields) {
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged,
+                      "its header has run-length pixels top-down, which BMP does not allow");
     }
     const std::int64_t rows = height < 0 ? -height : height;
     const PictureFailure sized = CheckPictureSize(width, height < 0 ? rows : height, limits);
@@ -280,7 +314,8 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
         } else {
             const std::size_t maskBytes = compression == kAlphaBitFields ? 16 : 12;
             if (afterHeader + maskBytes > size) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged,
+                              "its colour masks run past the end of the file");
             }
             at = bytes + afterHeader;
             afterHeader += maskBytes;
@@ -297,7 +332,9 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
         if (!MakeMask(masks[0], bits, &layout->red) || !MakeMask(masks[1], bits, &layout->green) ||
             !MakeMask(masks[2], bits, &layout->blue) || (masks[0] & masks[1]) != 0 ||
             (masks[0] & masks[2]) != 0 || (masks[1] & masks[2]) != 0) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its colour masks %08X, %08X and %08X are not separate runs of bits",
+                          masks[0], masks[1], masks[2]);
         }
     }
 
@@ -319,12 +356,15 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
             layout->paletteEntries = static_cast<std::uint32_t>(room / layout->paletteEntryBytes);
         }
         if (layout->paletteEntries == 0) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its palette has no room before its pixels or the end of the file");
         }
     }
 
     if (pixelOffset < afterHeader || pixelOffset >= size) {
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged, "its pixels are said to start at byte %u, %s",
+                      pixelOffset,
+                      pixelOffset < afterHeader ? "inside its header" : "past the end of the file");
     }
     layout->pixelOffset = pixelOffset;
     const std::size_t available = size - pixelOffset;
@@ -340,7 +380,11 @@ PictureFailure ParseBmpLayout(const std::uint8_t* bytes, std::size_t size,
         static_cast<std::uint64_t>(layout->rowBytes) * static_cast<std::uint64_t>(rows - 1) +
         (rowBits + 7u) / 8u;
     if (needed > available) {
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged,
+                      "its header promises %u x %u pixels of %u bits, %u bytes; the file holds %u "
+                      "of them",
+                      static_cast<unsigned>(width), static_cast<unsigned>(rows), bits,
+                      static_cast<unsigned>(needed), static_cast<unsigned>(available));
     }
     layout->pixelBytes = static_cast<std::size_t>(needed);
     return PictureFailure::None;

@@ -5,6 +5,7 @@
 
 #include "platform/checks/bmp_pixels.h"
 #include "platform/checks/picture_rules.h"
+#include "platform/checks/refusal.h"
 
 namespace {
 
@@ -36,6 +37,14 @@ std::size_t RasterBytes(const PictureHeader& header) {
     return count * 4u;
 }
 
+// A decoder that refuses without saying why is named by its format.
+PictureFailure DecoderRefused(PictureFailure failure, const char* format) {
+    if (failure == PictureFailure::OutOfMemory || PictureRefusalWords()[0] != '\0') {
+        return failure;
+    }
+    return Refuse(failure, "its %s pixel data does not decode", format);
+}
+
 // Decodes into raster, then makes the shown pixels; shown is raster itself
 // unless the picture is turned or placed.
 PictureFailure DecodeAndShow(const std::uint8_t* bytes, std::size_t size,
@@ -56,7 +65,7 @@ PictureFailure DecodeAndShow(const std::uint8_t* bytes, std::size_t size,
     case PictureFormat::Png: {
         const PictureFailure failure = decoders.png(bytes, size, header, raster);
         if (failure != PictureFailure::None) {
-            return failure;
+            return DecoderRefused(failure, "PNG");
         }
         if (header.channelBits == 16) {
             PackWidePngPixels(raster, count, header.pngKey);
@@ -70,7 +79,7 @@ PictureFailure DecodeAndShow(const std::uint8_t* bytes, std::size_t size,
         bool inverted = false;
         const PictureFailure failure = decoders.jpeg(bytes, size, header, raster, &cmyk, &inverted);
         if (failure != PictureFailure::None) {
-            return failure;
+            return DecoderRefused(failure, "JPEG");
         }
         if (cmyk) {
             CmykToShownPixels(raster, count, inverted);
@@ -85,7 +94,7 @@ PictureFailure DecodeAndShow(const std::uint8_t* bytes, std::size_t size,
     case PictureFormat::Gif: {
         const PictureFailure failure = decoders.gifFrame(bytes, size, header, raster);
         if (failure != PictureFailure::None) {
-            return failure;
+            return DecoderRefused(failure, "GIF");
         }
         return PlaceGifFrame(raster, header.width, header.height, header.gifFrame, bytes,
                              header.shownWidth, header.shownHeight, shown);
@@ -128,6 +137,7 @@ long SourceIndex(long i, long count, std::int64_t from, std::int64_t extent, std
 
 Picture* DecodePictureBytes(const std::uint8_t* bytes, std::size_t size,
                             const PictureDecoders& decoders, PictureFailure* failure) {
+    ForgetRefusal();
     PictureHeader header{};
     *failure = CheckPictureBytes(bytes, size, kPictureLimits, &header);
     if (*failure != PictureFailure::None) {

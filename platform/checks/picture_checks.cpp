@@ -4,6 +4,7 @@
 
 #include "platform/checks/bmp_pixels.h"
 #include "platform/checks/outside_file.h"
+#include "platform/checks/refusal.h"
 
 namespace {
 
@@ -63,13 +64,19 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
     // decoder forgives its own faults (one decodes past a CRC error, one
     // reads a header anywhere), so what the format protects is checked here.
     if (size < 8 + 12) {
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged, "its %u bytes end before the PNG header does",
+                      static_cast<unsigned>(size));
     }
     if (std::memcmp(bytes + 12, "IHDR", 4) != 0) {
         return PictureFailure::PngHeaderNotFirst;
     }
-    if (size < 8 + 25 || ReadBe32(bytes + 8) != 13) {
-        return PictureFailure::Damaged;
+    if (size < 8 + 25) {
+        return Refuse(PictureFailure::Damaged, "its %u bytes end before the PNG header does",
+                      static_cast<unsigned>(size));
+    }
+    if (ReadBe32(bytes + 8) != 13) {
+        return Refuse(PictureFailure::Damaged, "its IHDR chunk is %u bytes long, not 13",
+                      static_cast<unsigned>(ReadBe32(bytes + 8)));
     }
     if (!ChunkCrcMatches(bytes + 8, 13)) {
         return PictureFailure::PngHeaderCrc;
@@ -99,8 +106,16 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
     default:
         break;
     }
-    if (!depthOk || ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] > 1) {
-        return PictureFailure::Damaged;
+    if (!depthOk) {
+        return Refuse(PictureFailure::Damaged,
+                      "its header gives colour type %u with %u bits, which PNG does not have",
+                      colorType, depth);
+    }
+    if (ihdr[10] != 0 || ihdr[11] != 0 || ihdr[12] > 1) {
+        return Refuse(PictureFailure::Damaged,
+                      "its header names compression %u, filter %u and interlace %u; PNG has "
+                      "only 0, 0 and 0 or 1",
+                      ihdr[10], ihdr[11], ihdr[12]);
     }
     const PictureFailure sized = CheckPictureSize(width, height, limits);
     if (sized != PictureFailure::None) {
@@ -116,13 +131,17 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
             return PictureFailure::PngNoEnd;
         }
         if (size - at < 12) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its chunks end at byte %u without the IEND chunk that closes a PNG",
+                          static_cast<unsigned>(at));
         }
         const std::uint64_t length = ReadBe32(bytes + at);
-        if (length > 0x7FFFFFFFu || length > size - at - 12) {
-            return PictureFailure::Damaged;
-        }
         const std::uint8_t* type = bytes + at + 4;
+        if (length > 0x7FFFFFFFu || length > size - at - 12) {
+            return Refuse(PictureFailure::Damaged,
+                          "its chunk at byte %u promises %u bytes, past the end of the file",
+                          static_cast<unsigned>(at), static_cast<unsigned>(length));
+        }
         const bool data = std::memcmp(type, "IDAT", 4) == 0;
         if (!ChunkCrcMatches(bytes + at, static_cast<std::size_t>(length))) {
             return data ? PictureFailure::PngDataCrc : PictureFailure::PngChunkCrc;
@@ -151,8 +170,15 @@ PictureFailure CheckPng(const std::uint8_t* bytes, std::size_t size, const Pictu
     // bytes is missing, whatever the header says.
     const std::uint64_t rowBytes = (static_cast<std::uint64_t>(width) * channels * depth) / 8;
     const std::uint64_t leastRaw = rowBytes * static_cast<std::uint64_t>(height);
-    if (idatBytes == 0 || (idatBytes + 1) * kDeflateMaxRatio < leastRaw) {
-        return PictureFailure::Damaged;
+    if (idatBytes == 0) {
+        return Refuse(PictureFailure::Damaged, "its chunks hold no pixel data (no IDAT chunk)");
+    }
+    if ((idatBytes + 1) * kDeflateMaxRatio < leastRaw) {
+        return Refuse(PictureFailure::Damaged,
+                      "its header promises %u x %u pixels, more than its %u bytes of pixel data "
+                      "can hold",
+                      static_cast<unsigned>(width), static_cast<unsigned>(height),
+                      static_cast<unsigned>(idatBytes));
     }
     *header = HeaderOf(PictureFormat::Png, width, height);
     header->channelBits = static_cast<std::uint8_t>(depth == 16 ? 16 : 8);
@@ -249,14 +275,17 @@ PictureFailure CheckJpegRunsToEnd(const std::uint8_t* bytes, std::size_t size, s
             return PictureFailure::None;
         }
         if (marker == 0xD8) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its data starts a second JPEG at byte %u",
+                          static_cast<unsigned>(at - 2));
         }
         if (size - at < 2) {
             break;
         }
         const std::size_t length = ReadBe16(bytes + at);
         if (length < 2 || length > size - at) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its segment at byte %u promises %u bytes, past the end of the file",
+                          static_cast<unsigned>(at - 2), static_cast<unsigned>(length));
         }
         at += length;
     }
@@ -310,21 +339,28 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             ++at;
         }
         if (at >= size) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its segments end before its pixel data begins");
         }
         const std::uint32_t marker = bytes[at++];
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
             continue; // no length follows
         }
         if (marker == 0xD8 || marker == 0xD9 || (marker == 0xDA && !frameSeen)) {
-            return PictureFailure::Damaged; // a second start, the end or the pixels before a frame
+            return Refuse(PictureFailure::Damaged,
+                          marker == 0xD8   ? "its data starts a second JPEG at byte %u"
+                          : marker == 0xD9 ? "its data ends at byte %u before any pixels"
+                                           : "its pixel data at byte %u comes before its frame "
+                                             "header",
+                          static_cast<unsigned>(at - 2));
         }
         if (size - at < 2) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its last segment is cut off at the end");
         }
         const std::size_t length = ReadBe16(bytes + at);
         if (length < 2 || length > size - at) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its segment at byte %u promises %u bytes, past the end of the file",
+                          static_cast<unsigned>(at - 2), static_cast<unsigned>(length));
         }
         const std::uint8_t* segment = bytes + at + 2;
         if (marker == 0xDA) {
@@ -333,7 +369,8 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             // take stock tables, some refuse, some paint garbage), so none
             // is given one.
             if (huffmanCoded && !ScanTablesDefined(segment, length - 2, tableDefined)) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged,
+                              "its first scan names a Huffman table the file never defines");
             }
             const PictureFailure scan = CheckScanComponents(segment, length - 2, frameIds,
                                                             frameQuant, frameCount, quantDefined);
@@ -341,15 +378,18 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
                                                 : CheckJpegRunsToEnd(bytes, size, at + length);
         }
         if (marker == 0xC4 && !DefineHuffmanTables(segment, length - 2, tableDefined)) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its Huffman table at byte %u is malformed",
+                          static_cast<unsigned>(at - 2));
         }
         if (marker == 0xDB && !DefineQuantTables(segment, length - 2, quantDefined)) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its quantization table at byte %u is malformed",
+                          static_cast<unsigned>(at - 2));
         }
         const bool frame =
             marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame && frameSeen) {
-            return PictureFailure::Damaged; // a second frame
+            return Refuse(PictureFailure::Damaged, "its data has a second frame header at byte %u",
+                          static_cast<unsigned>(at - 2));
         }
         if (!frame) {
             // The first EXIF segment tells how the picture stands.
@@ -363,17 +403,23 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
         // Baseline, extended, progressive; Huffman or arithmetic coded.
         const bool huffman = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
         if (!huffman && marker != 0xC9 && marker != 0xCA) {
-            return PictureFailure::Unsupported;
+            return Refuse(PictureFailure::Unsupported,
+                          marker == 0xC3 || marker == 0xC7 || marker == 0xCB || marker == 0xCF
+                              ? "its frame is lossless JPEG, which the game does not read"
+                              : "its frame is hierarchical JPEG, which the game does not read");
         }
         if (length < 8) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its frame header is %u bytes long, too short",
+                          static_cast<unsigned>(length));
         }
         const std::uint32_t precision = segment[0];
         const std::int64_t height = ReadBe16(segment + 1);
         const std::int64_t width = ReadBe16(segment + 3);
         const std::uint32_t components = segment[5];
         if (components < 1 || components > 4 || length < 8 + 3 * components) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its frame header names %u colour components; a JPEG has 1 to 4",
+                          components);
         }
         std::uint32_t hMax = 1;
         std::uint32_t vMax = 1;
@@ -381,7 +427,9 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             const std::uint32_t h = segment[6 + 3 * c + 1] >> 4;
             const std::uint32_t v = segment[6 + 3 * c + 1] & 15u;
             if (h < 1 || h > 4 || v < 1 || v > 4) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged,
+                              "its component %u is sampled %u x %u; a JPEG samples 1 to 4 each way",
+                              c + 1, h, v);
             }
             frameIds[c] = segment[6 + 3 * c];
             frameQuant[c] = segment[6 + 3 * c + 2];
@@ -394,7 +442,8 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             vMax = v > vMax ? v : vMax;
         }
         if (precision != 8) {
-            return PictureFailure::Unsupported;
+            return Refuse(PictureFailure::Unsupported,
+                          "its samples are of %u bits; the game reads 8-bit JPEG only", precision);
         }
         const PictureFailure sized = CheckPictureSize(width, height, limits);
         if (sized != PictureFailure::None) {
@@ -410,7 +459,10 @@ PictureFailure CheckJpeg(const std::uint8_t* bytes, std::size_t size, const Pict
             const std::uint64_t rows = (static_cast<std::uint64_t>(height) * v0 + vMax - 1) / vMax;
             const std::uint64_t blocks = ((columns + 7) / 8) * ((rows + 7) / 8);
             if (static_cast<std::uint64_t>(size) * 8 < blocks) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged,
+                              "its header promises %u x %u pixels, more than its %u bytes can hold",
+                              static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              static_cast<unsigned>(size));
             }
         }
         *header = HeaderOf(PictureFormat::Jpeg, width, height);
@@ -488,7 +540,8 @@ PictureFailure CheckGifRunsToTrailer(const std::uint8_t* bytes, std::size_t size
 PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const PictureLimits& limits,
                         PictureHeader* header) {
     if (size < 13) {
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged, "its %u bytes end before the GIF header does",
+                      static_cast<unsigned>(size));
     }
     const std::int64_t screenWidth = ReadLe16(bytes + 6);
     const std::int64_t screenHeight = ReadLe16(bytes + 8);
@@ -499,7 +552,9 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
     if (globalTable) {
         const std::size_t tableBytes = 3u * (2u << (screenFlags & 7u));
         if (tableBytes > size - at) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its colour table of %u entries runs past the end of the file",
+                          2u << (screenFlags & 7u));
         }
         layout.paletteOffset = at;
         layout.paletteEntries = 2u << (screenFlags & 7u);
@@ -507,13 +562,13 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
     }
     for (;;) {
         if (at >= size) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its data ends before its first frame");
         }
         const std::uint32_t introducer = bytes[at++];
         if (introducer == 0x21) { // extension: a label, then sub-blocks
             std::uint64_t ignored = 0;
             if (at >= size) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged, "its data ends inside an extension block");
             }
             // A graphic control block: flags, delay, transparent index.
             const bool control = bytes[at] == 0xF9;
@@ -523,15 +578,21 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
                 layout.transparentIndex = transparent ? bytes[at + 4] : -1;
             }
             if (!SkipSubBlocks(bytes, size, &at, &ignored)) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged,
+                              "its extension block runs past the end of the file");
             }
             continue;
         }
         if (introducer != 0x2C) { // the trailer, or nothing a GIF has, before any picture
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          introducer == 0x3B
+                              ? "its data ends (the trailer at byte %u) before any frame"
+                              : "its byte %u is neither a frame nor an extension",
+                          static_cast<unsigned>(at - 1));
         }
         if (size - at < 10) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its first frame's header is cut off at the end");
         }
         const std::int64_t left = ReadLe16(bytes + at);
         const std::int64_t top = ReadLe16(bytes + at + 2);
@@ -547,30 +608,39 @@ PictureFailure CheckGif(const std::uint8_t* bytes, std::size_t size, const Pictu
         if (localTable) {
             const std::size_t tableBytes = 3u * (2u << (flags & 7u));
             if (tableBytes > size - at) {
-                return PictureFailure::Damaged;
+                return Refuse(
+                    PictureFailure::Damaged,
+                    "its frame's colour table of %u entries runs past the end of the file",
+                    2u << (flags & 7u));
             }
             layout.paletteOffset = at;
             layout.paletteEntries = 2u << (flags & 7u);
             at += tableBytes;
         }
         if (!localTable && !globalTable) {
-            return PictureFailure::Damaged; // no colours to give the indices
+            return Refuse(PictureFailure::Damaged,
+                          "its frame has no colour table, and the file none for it either");
         }
         if (at >= size) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its data ends before the frame's pixels");
         }
         const std::uint32_t codeSize = bytes[at++];
         if (codeSize < 2 || codeSize > 8) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its pixel data starts with code size %u; GIF has 2 to 8", codeSize);
         }
         std::uint64_t dataBytes = 0;
         if (!SkipSubBlocks(bytes, size, &at, &dataBytes)) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its pixel data runs past the end of the file");
         }
         // An LZW code of at least three bits stands for at most 4096 pixels.
         const std::uint64_t mostPixels = (dataBytes * 8 / 3 + 1) * 4096;
         if (mostPixels < static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its frame promises %u x %u pixels, more than its %u bytes of pixel "
+                          "data can hold",
+                          static_cast<unsigned>(width), static_cast<unsigned>(height),
+                          static_cast<unsigned>(dataBytes));
         }
         // The frame on its screen; a frame that does not fit on it, or a
         // screen of no size, is shown alone, as web browsers do.
@@ -605,15 +675,20 @@ PictureFailure CheckBmp(const std::uint8_t* bytes, std::size_t size, const Pictu
 
 PictureFailure CheckPictureSize(std::int64_t width, std::int64_t height,
                                 const PictureLimits& limits) {
+    // Sides are whatever a header holds, from -2^31 to 2^32; a double holds
+    // them exactly, and prints alike with every C library.
+    const double w = static_cast<double>(width);
+    const double h = static_cast<double>(height);
     if (width < 1 || height < 1) {
-        return PictureFailure::NoPixels;
+        return Refuse(PictureFailure::NoPixels, "its header promises %.0f x %.0f pixels", w, h);
     }
     if (width > limits.maxSide || height > limits.maxSide) {
-        return PictureFailure::TooLarge;
+        return Refuse(PictureFailure::TooLarge, "its header promises %.0f x %.0f pixels", w, h);
     }
     // Both at most 2^31 here, so the product fits.
     if (width * height > limits.maxPixels) {
-        return PictureFailure::TooManyPixels;
+        return Refuse(PictureFailure::TooManyPixels,
+                      "its header promises %.0f x %.0f pixels, %.0f in all", w, h, w * h);
     }
     return PictureFailure::None;
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/checks/picture_checks.h"
+#include "platform/checks/refusal.h"
 
 namespace {
 
@@ -201,7 +202,10 @@ PictureFailure PlaceGifFrame(const std::uint8_t* indices, std::int32_t frameWidt
                 continue;
             }
             if (index >= layout.paletteEntries) {
-                return PictureFailure::Damaged;
+                return Refuse(PictureFailure::Damaged,
+                              "its pixel %d of row %d of its first frame is colour %u of a table "
+                              "of %u",
+                              x, y, index, layout.paletteEntries);
             }
             const std::uint8_t* color = palette + index * 3u;
             out[0] = color[2];

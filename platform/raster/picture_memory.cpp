@@ -5,12 +5,14 @@
 
 #include "platform/canvas.h"
 #include "platform/checks/outside_file.h"
+#include "platform/checks/refusal.h"
 #include "platform/raster/canvas_records.h"
 
 Picture* LoadPictureFile(const char* path, const PictureDecoders& decoders,
                          PictureFailure* failure) {
     PictureFailure ignored = PictureFailure::None;
     PictureFailure* reason = failure != nullptr ? failure : &ignored;
+    ForgetRefusal();
     FileBytes file{nullptr, 0};
     *reason = ReadPictureFile(path, kPictureLimits, &file);
     if (*reason != PictureFailure::None) {

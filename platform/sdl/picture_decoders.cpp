@@ -15,6 +15,7 @@
 
 #include "platform/checks/outside_file.h"
 #include "platform/checks/picture_checks.h"
+#include "platform/checks/refusal.h"
 #include "platform/picture.h"
 #include "platform/raster/picture_memory.h"
 
@@ -28,8 +29,10 @@ struct PngSource {
     std::size_t at;
 };
 
-// A failing read or a damaged chunk comes back to the setjmp of DecodePng.
-[[noreturn]] void PngFail(png_structp png, png_const_charp) {
+// A failing read or a damaged chunk comes back to the setjmp of DecodePng,
+// with libpng's own words for what it found.
+[[noreturn]] void PngFail(png_structp png, png_const_charp message) {
+    Refuse(PictureFailure::Damaged, "its PNG data does not decode (libpng: %s)", message);
     png_longjmp(png, 1);
 }
 
@@ -81,7 +84,9 @@ PictureFailure DecodePng(const std::uint8_t* bytes, std::size_t size, const Pict
     if (width != static_cast<png_uint_32>(header.width) ||
         height != static_cast<png_uint_32>(header.height)) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged, "its PNG decoder reads %u x %u pixels, not %d x %d",
+                      static_cast<unsigned>(width), static_cast<unsigned>(height), header.width,
+                      header.height);
     }
     const bool wide = depth == 16;
     if (colorType == PNG_COLOR_TYPE_PALETTE) {
@@ -116,7 +121,9 @@ PictureFailure DecodePng(const std::uint8_t* bytes, std::size_t size, const Pict
     const std::size_t rowBytes = static_cast<std::size_t>(width) * (wide ? 8u : 4u);
     if (png_get_rowbytes(png, info) != rowBytes) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged, "its PNG rows decode to %u bytes, not %u",
+                      static_cast<unsigned>(png_get_rowbytes(png, info)),
+                      static_cast<unsigned>(rowBytes));
     }
     // Each pass of an interlaced file fills in more pixels of the same rows.
     for (int pass = 0; pass < passes; ++pass) {
@@ -143,10 +150,20 @@ struct JpegErrors {
     PictureFailure failure;
 };
 
+// libjpeg's own words for what it found.
+void RefuseJpeg(j_common_ptr cinfo) {
+    char message[JMSG_LENGTH_MAX];
+    (*cinfo->err->format_message)(cinfo, message);
+    Refuse(PictureFailure::Damaged, "its JPEG data does not decode (libjpeg: %s)", message);
+}
+
 [[noreturn]] void JpegFail(j_common_ptr cinfo) {
     auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
     errors->failure = cinfo->err->msg_code == JERR_OUT_OF_MEMORY ? PictureFailure::OutOfMemory
                                                                  : PictureFailure::Damaged;
+    if (errors->failure == PictureFailure::Damaged) {
+        RefuseJpeg(cinfo);
+    }
     std::longjmp(errors->jump, 1);
 }
 
@@ -165,6 +182,7 @@ void JpegMessage(j_common_ptr cinfo, int level) {
     case JWRN_NOT_SEQUENTIAL: {
         auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
         errors->failure = PictureFailure::Damaged;
+        RefuseJpeg(cinfo);
         std::longjmp(errors->jump, 1);
     }
     default:
@@ -179,7 +197,8 @@ void JpegProgress(j_common_ptr cinfo) {
     }
     if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) {
         auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
-        errors->failure = PictureFailure::Damaged;
+        errors->failure =
+            Refuse(PictureFailure::Damaged, "its JPEG has more than %d scans", kMaxJpegScans);
         std::longjmp(errors->jump, 1);
     }
 }
@@ -209,8 +228,11 @@ PictureFailure DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const Pic
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.image_width != static_cast<JDIMENSION>(header.width) ||
         cinfo.image_height != static_cast<JDIMENSION>(header.height)) {
+        const unsigned width = cinfo.image_width;
+        const unsigned height = cinfo.image_height;
         jpeg_destroy_decompress(&cinfo);
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged, "its JPEG decoder reads %u x %u pixels, not %d x %d",
+                      width, height, header.width, header.height);
     }
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -218,14 +240,16 @@ PictureFailure DecodeJpeg(const std::uint8_t* bytes, std::size_t size, const Pic
     if (cinfo.output_width != cinfo.image_width || cinfo.output_height != cinfo.image_height ||
         cinfo.output_components != 4) {
         jpeg_destroy_decompress(&cinfo);
-        return PictureFailure::Damaged;
+        return Refuse(PictureFailure::Damaged,
+                      "its JPEG decoder gives another size or number of channels than asked");
     }
     while (cinfo.output_scanline < cinfo.output_height) {
         JSAMPROW row =
             bgra + static_cast<std::size_t>(cinfo.output_scanline) * RowBytes(header.width);
         if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) {
+            const unsigned at = cinfo.output_scanline;
             jpeg_destroy_decompress(&cinfo);
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its JPEG data stops at row %u", at);
         }
     }
     // Adobe's files hold the inks inverted, and libjpeg hands them over so.
@@ -258,37 +282,46 @@ int ReadGifBytes(GifFileType* gif, GifByteType* to, int wanted) {
     return static_cast<int>(n);
 }
 
+// giflib's own words for what it found.
+PictureFailure RefuseGif(int error) {
+    const char* words = GifErrorString(error);
+    return Refuse(PictureFailure::Damaged, "its GIF data does not decode (giflib: %s)",
+                  words != nullptr ? words : "no reason given");
+}
+
 // The first frame's indices, at its own size, rows in order.
 PictureFailure ReadFirstFrame(GifFileType* gif, const PictureHeader& header,
                               std::uint8_t* indices) {
     for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
-            return PictureFailure::Damaged;
+            return RefuseGif(gif->Error);
         }
         if (type == EXTENSION_RECORD_TYPE) {
             int code = 0;
             GifByteType* block = nullptr;
             if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
-                return PictureFailure::Damaged;
+                return RefuseGif(gif->Error);
             }
             while (block != nullptr) {
                 if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
-                    return PictureFailure::Damaged;
+                    return RefuseGif(gif->Error);
                 }
             }
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged, "its GIF decoder finds no frame in it");
         }
         if (DGifGetImageDesc(gif) == GIF_ERROR) {
-            return PictureFailure::Damaged;
+            return RefuseGif(gif->Error);
         }
         const int width = gif->Image.Width;
         const int height = gif->Image.Height;
         if (width != header.width || height != header.height) {
-            return PictureFailure::Damaged;
+            return Refuse(PictureFailure::Damaged,
+                          "its GIF decoder reads a frame of %d x %d pixels, not %d x %d", width,
+                          height, header.width, header.height);
         }
         // Interlaced rows come in four passes: every 8th from 0, every 8th
         // from 4, every 4th from 2, every 2nd from 1.
@@ -301,7 +334,7 @@ PictureFailure ReadFirstFrame(GifFileType* gif, const PictureHeader& header,
             for (int y = start; y < height; y += step) {
                 if (DGifGetLine(gif, indices + static_cast<std::size_t>(y) * width, width) ==
                     GIF_ERROR) {
-                    return PictureFailure::Damaged;
+                    return RefuseGif(gif->Error);
                 }
             }
         }
@@ -315,8 +348,7 @@ PictureFailure DecodeGifFrame(const std::uint8_t* bytes, std::size_t size,
     int error = 0;
     GifFileType* gif = DGifOpen(&source, ReadGifBytes, &error);
     if (gif == nullptr) {
-        return error == D_GIF_ERR_NOT_ENOUGH_MEM ? PictureFailure::OutOfMemory
-                                                 : PictureFailure::Damaged;
+        return error == D_GIF_ERR_NOT_ENOUGH_MEM ? PictureFailure::OutOfMemory : RefuseGif(error);
     }
     const PictureFailure failure = ReadFirstFrame(gif, header, indices);
     DGifCloseFile(gif, &error);

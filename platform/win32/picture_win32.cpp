@@ -16,6 +16,7 @@
 #include "platform/checks/decoded_picture.h"
 #include "platform/checks/outside_file.h"
 #include "platform/checks/picture_checks.h"
+#include "platform/checks/refusal.h"
 #include "platform/picture.h"
 #include "platform/win32/utf16_win32.h"
 
@@ -245,6 +246,7 @@ Picture* PictureLoadPath(const char* path, PictureFailure* failure) {
     PictureFailure ignored = PictureFailure::None;
     PictureFailure& reason = failure != nullptr ? *failure : ignored;
     reason = PictureFailure::NotFound;
+    ForgetRefusal();
     if (path == nullptr || path[0] == '\0') {
         return nullptr;
     }

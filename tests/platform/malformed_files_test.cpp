@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "graphics/image_surface.h"
 #include "platform/audio.h"
@@ -97,11 +98,60 @@ TEST_F(MalformedPictures, EachIsRefusedWithItsReasonFastAndSmall) {
         EXPECT_EQ(surface.pixels, nullptr);
         EXPECT_LT(use.seconds, kMostSeconds);
         EXPECT_LT(use.peakGrowthKb, kMostPeakKb);
-        std::printf("picture row %-30s %-36s %8.2f ms %8ld KB\n", row.name,
-                    PictureFailureText(failure), use.seconds * 1000, use.peakGrowthKb);
+        // A refusal that the kind alone does not explain names what its
+        // check found.
+        const std::string words = PictureRefusalWords();
+        if (failure == PictureFailure::Damaged || failure == PictureFailure::Unsupported ||
+            failure == PictureFailure::NoPixels || failure == PictureFailure::TooLarge ||
+            failure == PictureFailure::TooManyPixels) {
+            EXPECT_EQ(words.rfind("its ", 0), 0u) << "words: \"" << words << "\"";
+        }
+        std::printf("picture row %-30s %-36s %8.2f ms %8ld KB  %s\n", row.name,
+                    PictureFailureText(failure), use.seconds * 1000, use.peakGrowthKb,
+                    words.c_str());
         surface.Release();
     }
     EXPECT_GT(rows, 60);
+}
+
+// The words of a few checks as the player reads them, and none left over for
+// the next picture.
+TEST_F(MalformedPictures, TheWordsNameWhatTheRefusingCheckFound) {
+    struct Case {
+        const char* row;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"bmp_40000.bmp", "its header promises 40000 x 40000 pixels"},
+        {"bmp_negative_width.bmp", "its header promises -16 x 16 pixels"},
+        {"bmp_palette_index.bmp", "its pixel 5 of file row 0 is colour 9 of a palette of 2"},
+        {"bmp_bits_7.bmp", "its pixels are of 7 bits; the game reads 1, 4, 8, 16, 24 and 32"},
+        {"gif_palette_index_at_size.gif",
+         "its pixel 1 of row 2 of its first frame is colour 4 of a table of 4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const MalformedFile* row = nullptr;
+        for (const MalformedFile& candidate : MalformedFiles()) {
+            row = std::string(candidate.name) == c.row ? &candidate : row;
+        }
+        ASSERT_NE(row, nullptr);
+        ASSERT_TRUE(row->make(row->name));
+        PictureFailure failure = PictureFailure::None;
+        EXPECT_EQ(PictureLoadPath(row->name, &failure), nullptr);
+        EXPECT_EQ(failure, row->pictureReason);
+        EXPECT_EQ(std::string(PictureRefusalWords()), c.words);
+
+        ASSERT_TRUE(WriteByteFile("good.png", EncodePng(MakeImage(2, 2,
+                                                                  [](int, int) {
+                                                                      return SampleRgb{1, 2, 3};
+                                                                  }),
+                                                        {2, 8})));
+        Picture* good = PictureLoadPath("good.png", &failure);
+        EXPECT_NE(good, nullptr);
+        PictureRelease(good);
+        EXPECT_STREQ(PictureRefusalWords(), "");
+    }
 }
 
 class MalformedSounds : public MalformedTable {

@@ -2,6 +2,7 @@
 // table: a bad picture ends the start with its file and reason told, fast and
 // without a memory spike; a bad sound leaves that effect silent and the game
 // plays on.
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -116,8 +117,16 @@ TEST_P(MalformedPicture, EndsTheStartSayingWhichFileAndWhy) {
     int code = -1;
     ASSERT_TRUE(game.WaitExit(&code, 20.0)) << row.what;
     EXPECT_EQ(code, 2) << row.what;
-    const std::string expected = std::string("Cannot load the picture \"") + gameFile +
-                                 "\": " + PictureFailureText(row.pictureReason) + ".\n";
+    // The kind of refusal, then on its own line what the refusing check found,
+    // as this process's own load of the file words it.
+    std::string expected = std::string("Cannot load the picture \"") + gameFile +
+                           "\": " + PictureFailureText(row.pictureReason) + ".\n";
+    PictureRelease(PictureLoadPath((dir + "/" + gameFile).c_str()));
+    std::string words = PictureRefusalWords();
+    if (!words.empty()) {
+        words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+        expected += words + ".\n";
+    }
     EXPECT_EQ(game.Stderr().rfind(expected, 0), 0u) << row.what << "\n" << game.Stderr();
     EXPECT_LT(game.PeakKb() - goodPeak, 64 * 1024)
         << row.what << ": peak " << game.PeakKb() << " KB against " << goodPeak << " KB";

@@ -458,21 +458,24 @@ test('a player\'s own picture under the plain name is read where no packed one i
   assert.equal(game.server.requests.get('fish.bmp'), undefined, 'no plain name where a packed one is');
 });
 
-// [what, the file, its bytes (null: not there), the reason the desktop gives]
+// [what, the file, its bytes (null: not there), the reason the desktop gives,
+//  what the refusing check found, on a line of its own ('' when the reason
+//  says it all)]
 const kBadPictures = [
-  ['a missing picture', 'fish.bmp', null, 'no such file'],
+  ['a missing picture', 'fish.bmp', null, 'no such file', ''],
   ['a text file as a picture', 'gameover.bmp', Buffer.from('not a picture at all\n'),
-    'not a BMP, PNG, JPEG or GIF file'],
+    'not a BMP, PNG, JPEG or GIF file', ''],
   ['a BMP that claims more pixels than it holds', 'enemy_kraken.bmp',
-    fixtures.bmpClaiming(128, 128), 'damaged or truncated'],
+    fixtures.bmpClaiming(128, 128), 'damaged or truncated',
+    'Its header promises 128 x 128 pixels of 24 bits, 49152 bytes; the file holds 4 of them.'],
 ];
 
-for (const [what, file, bytes, reason] of kBadPictures) {
+for (const [what, file, bytes, reason, found] of kBadPictures) {
   test(`${what} gives the overlay with the desktop's line`, async (t) => {
     const overrides = fixtures.flatPictures();
     overrides[file] = bytes;
     const game = await openGame(t, overrides);
-    const line = `Cannot load the picture "${file}": ${reason}.`;
+    const line = `Cannot load the picture "${file}": ${reason}.` + (found ? `\n${found}` : '');
     await h.waitFor('the message box overlay', async () =>
       (await visibleText(game.page, '#overlay')) !== null, { timeoutMs: 60000 });
     assert.equal(await visibleText(game.page, '#overlay-text'), line);
