@@ -146,6 +146,9 @@ FunctionEnd
 ; The install for everyone, by an elevated copy of this setup: Windows asks
 ; for administrator rights once, for it alone. Waits for it, takes over its
 ; outcome, and starts the game here, as the player, when it was asked to.
+; Returns only when the copy did not install (the rights were refused, or
+; the player cancelled it) and this setup shows its pages: the player may
+; choose again.
 Function InstallElevatedAndQuit
   StrCpy $1 "/AllUsers /Elevated=$\"$PLUGINSDIR\elevated.txt$\""
   ${If} ${Silent}
@@ -160,8 +163,15 @@ Function InstallElevatedAndQuit
   ClearErrors
   FileOpen $2 "$PLUGINSDIR\elevated.txt" r
   ${If} ${Errors}
-    SetErrorLevel 2
-    Quit
+    ${If} ${Silent}
+    ${OrIf} $HWNDPARENT == 0
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+    ShowWindow $HWNDPARENT ${SW_SHOW}
+    MessageBox MB_OK|MB_ICONEXCLAMATION \
+      "${PRODUCT} was not installed for everyone: that needs administrator rights."
+    Return
   ${EndIf}
   FileRead $2 $3
   FileRead $2 $4
@@ -239,6 +249,7 @@ Function ModePageLeave
     ${If} $0 == 0
       HideWindow
       Call InstallElevatedAndQuit
+      Abort
     ${EndIf}
     Call UseAllUsers
   ${Else}
