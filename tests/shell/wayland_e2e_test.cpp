@@ -2,7 +2,9 @@
 // backend inside the private Xvfb (pixman renderer, no configuration), so
 // that its output is read back from the Xvfb root window and keys reach it
 // through xdotool. The game runs natively (with and without a libdecor
-// plugin) and through weston's XWayland.
+// plugin) and through weston's XWayland. weston follows the Xvfb pointer
+// only once the pointer has entered its window, which was made under it: a
+// test that clicks takes the pointer out and back in first.
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
@@ -29,6 +31,7 @@ constexpr int kRootHeight = 768;
 constexpr int kPlayfieldPixels = 640 * 480;
 constexpr const char* kSocket = "gyrelance-wayland";
 constexpr PixelRgb kRingBlue{0, 0, 255};
+constexpr PixelRgb kClear{0, 0, 76};
 // How many full-screen requests go back and forth in a row.
 constexpr int kToggles = 10;
 
@@ -160,6 +163,10 @@ struct Route {
     const char* name;
     bool native;      // SDL's Wayland driver; otherwise XWayland
     bool decorations; // libdecor may load its plugins
+    // The title bar's close button, from the client area's top-right
+    // corner: pixels to the left and above. 0 when there is no title bar.
+    int closeLeft;
+    int closeAbove;
 };
 
 class WaylandEndToEnd : public ::testing::TestWithParam<Route> {
@@ -289,12 +296,45 @@ TEST_P(WaylandEndToEnd, TheWindowIsKnownByTheMenuEntrysName) {
     ASSERT_TRUE(PressUntil(x, "Escape", [&] { return game.HasExited(); }));
 }
 
-INSTANTIATE_TEST_SUITE_P(Routes, WaylandEndToEnd,
-                         ::testing::Values(Route{"Native", true, true},
-                                           Route{"NativeWithoutDecorationPlugins", true, false},
-                                           Route{"ThroughXWayland", false, true}),
-                         [](const ::testing::TestParamInfo<Route>& row) {
-                             return std::string(row.param.name);
-                         });
+// A click on the close button of the title bar (libdecor's natively,
+// weston's own frame through XWayland) ends the game as a window manager's
+// close does: with status 0.
+TEST_P(WaylandEndToEnd, TheTitleBarsCloseButtonEndsTheGameWithZero) {
+    const Route route = GetParam();
+    if (route.closeLeft == 0) {
+        GTEST_SKIP() << "no title bar without a decoration plugin";
+    }
+    StartOnTitle();
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The client area: the clear colour either side of the title picture.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    ASSERT_TRUE(
+        x.Shoot(0, 0, kRootWidth, kRootHeight).Bounds(kClear, &left, &top, &right, &bottom));
+    ASSERT_NEAR(right - left, 639, 2);
+    // weston's window on the Xvfb was made under the pointer, so it never saw
+    // the pointer enter and takes no motion until it does: out over another
+    // client's window and back in.
+    ASSERT_NE(x.OpenWindow(kRootWidth - 40, kRootHeight - 40, 30, 30), 0u);
+    ASSERT_EQ(
+        x.Xdotool({"mousemove", std::to_string(kRootWidth - 25), std::to_string(kRootHeight - 25)}),
+        0);
+    ASSERT_EQ(x.Xdotool({"mousemove", std::to_string(right - route.closeLeft),
+                         std::to_string(top - route.closeAbove), "mousedown", "1", "sleep", "0.1",
+                         "mouseup", "1"}),
+              0);
+    int code = -1;
+    ASSERT_TRUE(game.WaitExit(&code, 30.0)) << "still running after the close button";
+    EXPECT_EQ(code, 0) << game.Stderr();
+    EXPECT_TRUE(weston.Alive());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, WaylandEndToEnd,
+    ::testing::Values(Route{"Native", true, true, 16, 12},
+                      Route{"NativeWithoutDecorationPlugins", true, false, 0, 0},
+                      Route{"ThroughXWayland", false, true, 13, 14}),
+    [](const ::testing::TestParamInfo<Route>& row) { return std::string(row.param.name); });
 
 } // namespace
