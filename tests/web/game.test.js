@@ -729,6 +729,7 @@ for (const [what, phone, touched] of kScreens) {
     if (phone) await h.emulatePhone(game.page, phone);
     await game.page.goto(server.url, { waitUntil: 'load' });
     await h.waitFor('the first frame', () => framesDrawn(game.page), { timeoutMs: 60000 });
+    if (touched) await firstTouch(game.page);
     const seen = await controls(game.page);
     const { stage } = seen;
     const detail = JSON.stringify(seen);
@@ -766,6 +767,24 @@ function lastLabel(page) {
     .filter((text) => /^Lives: /.test(text)).pop());
 }
 
+// Where the browser says a finger is the main pointer the touch keys show
+// at once; an engine whose phone emulation says no such thing (Firefox's)
+// shows them at the first touch, as a touch laptop does. Either way, after
+// a first touch on the playfield (which the game does not see) they show.
+// WebKitGTK's driver, as measured here, has no touch at all: its touch
+// actions arrive as a mouse (pointerType "mouse"), and its MiniBrowser no
+// phone emulation, so there the page rightly shows no touch keys.
+async function firstTouch(page) {
+  const early = await page.evaluate(() => matchMedia('(pointer: coarse)').matches);
+  if (early) {
+    const { keys } = await controls(page);
+    assert.ok(Object.values(keys).every((key) => key.shown), 'the keys before any touch');
+  }
+  const { stage } = await controls(page);
+  const finger = await h.touchDown(page, stage.x, stage.y);
+  await finger.up();
+}
+
 // A finger on the touch key of that name until the game has run two frames,
 // then lifted; then waits until outcome() holds.
 async function tap(page, label, outcome, what) {
@@ -789,6 +808,7 @@ test('on a phone the touch keys play as the keys do: start, move, fire while mov
   await h.emulatePhone(page);
   await page.goto(server.url, { waitUntil: 'load' });
   await h.waitFor('the title', () => screenShows(page, 'titlescreen.bmp'), { timeoutMs: 60000 });
+  await firstTouch(page);
   await tap(page, 'Space', () => playShows(page), 'the playing screen');
   // The label's few pixels, scaled to the phone's screen, blur past reading
   // back: its last text drawn tells the lives the game began with.
