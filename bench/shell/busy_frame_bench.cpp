@@ -16,6 +16,7 @@
 #include "game/game_world.h"
 #include "game/outcalls.h"
 #include "graphics/lives_label.h"
+#include "graphics/scene.h"
 #include "platform/ticks.h"
 #include "shell/game_window.h"
 #include "shell/program.h"
@@ -96,6 +97,10 @@ long shortFrames = 0;
 
 bool Frame() {
     PlaceBusySlots();
+    // Drawn every time, as the minimal program draws its every frame: the
+    // slots put back make each frame look as the last, which a page would
+    // otherwise not draw again (a busy screen in play moves every frame).
+    ForgetDrawnFrame();
     PumpToFrame(game.window.hWnd, false);
     shortFrames += FrameWasBusy() ? 0 : 1;
     return true;
