@@ -1,44 +1,63 @@
 #!/usr/bin/env bash
-# Builds everything with the sanitizers and runs every test, with a private
-# X server for the tests that need a display. Arguments go to ctest; with
-# -R PATTERN (or -E PATTERN) only the tests whose names match run, the Wine
-# end-to-end tests (WineEndToEnd.*), the browser's (BrowserPage) and the
-# fuzzer minute (PictureFuzzer) included: ./test.sh -R Orbit.
+# Builds every configuration of CMakePresets.json and runs its tests:
+#   rules      the rules alone, and the house rules
+#   test       everything with the sanitizers, on private X servers, and with
+#              it the Wine end-to-end tests, the Windows setup, the page in
+#              the browser and the fuzzer minute, whose fixtures build the
+#              Windows cross-build, the page and the fuzzer
+#   release    the tests once more in a Release build
+#   windows    the cross-built tests under Wine
+#   web-tests  the rules' tests built with emcc, under node
+# Arguments go to every ctest: ./test.sh -R OrbitTest, -L wine, -E Fuzzer.
+# Given some, a configuration whose last build has no test they choose is not
+# built again, and when no configuration has one the run fails, saying so.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$PWD
 scripts/deps.sh test
-source scripts/test_filter.sh
-read_test_filter "$@"
+# Every temporary folder of the run lives in one, which the next run clears.
+rm -rf build/tmp
+mkdir -p build/tmp
+export TMPDIR=$PWD/build/tmp
+# Only the servers the tests start themselves, never the caller's desktop.
+unset DISPLAY WAYLAND_DISPLAY
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
-# The rules alone, with no window backend: a compiler, CMake and GoogleTest.
-# Its tests include the house rules (tests/scripts): which folder includes
-# which, the format, and names that live beside the Windows headers.
-cmake -S . -B build/rules -DCMAKE_BUILD_TYPE=Debug -DGYRE_PLATFORM=none -DGYRE_BENCH=OFF \
-  -DGYRE_WERROR=ON >/dev/null
-cmake --build build/rules -j"$(nproc)"
-(cd build/rules && ctest --output-on-failure -j"$(nproc)" --timeout 120 "$@")
+chosen_total=0
+# How many tests of the preset's folder the arguments choose; 0 when the
+# folder has no build yet.
+chosen_in() {
+  local preset=$1
+  shift
+  [[ -f build/$preset/CTestTestfile.cmake ]] || { echo 0; return; }
+  ctest --preset "$preset" -N "$@" 2>/dev/null | sed -n 's/^Total Tests: //p' | grep . || echo 0
+}
+run_preset() {
+  local preset=$1 chosen
+  shift
+  if [[ $# -gt 0 && -f build/$preset/CTestTestfile.cmake && $(chosen_in "$preset" "$@") -eq 0 ]]; then
+    echo "== $preset: its last build has no test that '$*' chooses"
+    return 0
+  fi
+  echo "== $preset"
+  scripts/test_build.sh "$preset"
+  chosen=$(chosen_in "$preset" "$@")
+  if [[ $# -gt 0 && $chosen -eq 0 ]]; then
+    echo "== $preset: no test that '$*' chooses"
+    return 0
+  fi
+  ctest --preset "$preset" -j "$CMAKE_BUILD_PARALLEL_LEVEL" "$@"
+  chosen_total=$((chosen_total + chosen))
+}
 
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DGYRE_SANITIZE=ON -DGYRE_WERROR=ON >/dev/null
-cmake --build build/test -j"$(nproc)"
-
-# A private X server on a free display; -noreset keeps it from resetting when
-# its last client leaves. Stopped again however the tests end.
-source scripts/private_xvfb.sh
-displayfile=$(mktemp)
-xvfb_pid=""
-trap 'stop_private_xvfb; rm -f "$displayfile"' EXIT
-start_private_xvfb "$displayfile"
-
-source scripts/sanitizer_env.sh
-export_sanitizer_options "$root"
-
-(cd build/test && ctest --output-on-failure -j"$(nproc)" "$@")
+run_preset rules "$@"
+run_preset test "$@"
+# Every row of a parameterised suite has a name -R can aim at.
 scripts/check_test_names.sh build/test
-scripts/test_release.sh "$@"
-scripts/test_windows.sh "$@"
-scripts/test_web.sh "$@"
-# The picture fuzzer for a minute, in build/fuzz with clang.
-if test_selected PictureFuzzer; then
-  scripts/fuzz_pictures.sh 60
+run_preset release "$@"
+run_preset windows "$@"
+run_preset web-tests "$@"
+if [[ $chosen_total -eq 0 ]]; then
+  echo "no test in any configuration matches '$*': nothing was tested" >&2
+  exit 1
 fi
+echo "== every test passed: $chosen_total in all"

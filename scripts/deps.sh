@@ -15,7 +15,9 @@ build_packages=(g++ cmake make pkg-config libsdl2-dev
   fonts-liberation2 fonts-dejavu-core zlib1g-dev)
 package_packages=(dpkg-dev file)
 # The browser build: Emscripten, a browser to test it in, a server and zip;
-# the pictures and sounds come from a host build of the generators.
+# the pictures and sounds come from a host build of the generators. npm
+# fetches the page benchmark's and the browser tests' pinned tools
+# (tests/web/package-lock.json); see npm_packages below.
 web_packages=(emscripten chromium python3 zip)
 # The cross-compiler and the packers of the zip and the installer (NSIS); the
 # pictures, sounds and icon come from a host build of the generators, which
@@ -31,7 +33,11 @@ desktop_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick)
 test_packages=(libgtest-dev libbenchmark-dev git x11-apps xfonts-base sox
   desktop-file-utils appstream man-db lintian clang-format wine wine64
   pulseaudio pulseaudio-utils unzip clang libclang-rt-14-dev icoutils liblnk-utils
-  emscripten chromium weston xwayland libdecor-0-plugin-1-cairo)
+  emscripten chromium weston xwayland libdecor-0-plugin-1-cairo shellcheck)
+# Debian's npm, only where no npm is on the PATH: a node from elsewhere
+# (NodeSource's) brings its own, with which Debian's package conflicts.
+npm_packages=()
+command -v npm >/dev/null 2>&1 || npm_packages=(npm)
 
 wanted=("${build_packages[@]}")
 case "${1:-play}" in
@@ -39,9 +45,9 @@ case "${1:-play}" in
   package) wanted+=("${package_packages[@]}") ;;
   zip) wanted+=("${zip_packages[@]}") ;;
   desktop) wanted+=("${desktop_packages[@]}") ;;
-  web) wanted+=("${web_packages[@]}") ;;
+  web) wanted+=("${web_packages[@]}" "${npm_packages[@]}") ;;
   test) wanted+=("${package_packages[@]}" "${zip_packages[@]}" "${desktop_packages[@]}"
-    "${web_packages[@]}" "${test_packages[@]}") ;;
+    "${web_packages[@]}" "${npm_packages[@]}" "${test_packages[@]}") ;;
   *)
     echo "deps.sh: unknown job '$1' (play, package, zip, desktop, web or test)" >&2
     exit 2

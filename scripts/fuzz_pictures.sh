@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the game's picture path for SECONDS (default 60): builds the
-# libFuzzer target with clang in build/fuzz, seeds it with the tests' sample
+# libFuzzer target with clang in build/fuzz (the fuzz preset), seeds it with the tests' sample
 # and malformed pictures, and runs it with bounds on memory and time. Fails on
 # a crash, a sanitizer report, a leak, a timeout or an allocation over 256 MB;
 # the input that failed is copied into tests/platform/picture_regressions/,
@@ -13,13 +13,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${1:-60}
 jobs=${FUZZ_JOBS:-1}
-build=build/fuzz
-work=${FUZZ_WORK:-$build}
+work=${FUZZ_WORK:-build/fuzz}
 
-if [[ ! -f $build/CMakeCache.txt ]]; then
-  cmake -S fuzz -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" >/dev/null
+scripts/test_build.sh fuzz >/dev/null
+build=build/fuzz/fuzz
 
 rm -rf "$work/seeds" "$work/artifacts"
 mkdir -p "$work/seeds" "$work/corpus" "$work/artifacts"
@@ -48,11 +45,12 @@ options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=256 -malloc_limit_
   -max_len=65536 -dict=fuzz/pictures.dict -artifact_prefix="$work/artifacts/"
   -print_final_stats=1)
 status=0
+# The fuzzer ends with this script, however the run ends.
 if [[ $jobs -gt 1 ]]; then
-  "$fuzzer" "${options[@]}" -fork="$jobs" -ignore_crashes=0 \
+  setpriv --pdeathsig TERM -- "$fuzzer" "${options[@]}" -fork="$jobs" -ignore_crashes=0 \
     "$work/corpus" "$work/seeds" >"$work/fuzz.log" 2>&1 || status=$?
 else
-  "$fuzzer" "${options[@]}" "$work/corpus" "$work/seeds" \
+  setpriv --pdeathsig TERM -- "$fuzzer" "${options[@]}" "$work/corpus" "$work/seeds" \
     >"$work/fuzz.log" 2>&1 || status=$?
 fi
 grep -E "^(#[0-9]+ +DONE|stat::|Done )" "$work/fuzz.log" || tail -n 5 "$work/fuzz.log"

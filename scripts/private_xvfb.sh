@@ -6,7 +6,8 @@
 # it again with stop_private_xvfb from its own exit trap.
 start_private_xvfb() {
   local displayfile=$1
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
+  # It ends with the script that started it, however that ends.
+  setpriv --pdeathsig TERM -- Xvfb -displayfd 3 -screen 0 1024x768x24 -noreset -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 400); do
     [[ -s "$displayfile" ]] && break

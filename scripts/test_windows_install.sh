@@ -10,9 +10,10 @@
 # a silent uninstall leaves nothing behind. Then the same install and
 # uninstall for the current user in a folder named in Japanese, Cyrillic,
 # Greek and with an emoji, and for all users; and that setup and uninstall
-# refuse, with status 3, while the game runs. Called by
-# scripts/test_windows.sh with DISPLAY on a private X server and WINEPREFIX a
-# ready prefix, which is copied, never changed.
+# refuse, with status 3, while the game runs. ctest runs it as
+# WindowsInstaller (tests/windows), with WINEPREFIX a ready prefix, which is
+# copied, never changed. It brings a private X server of its own, which ends
+# with it however it ends, and with it every Windows program on it.
 #   scripts/test_windows_install.sh CROSS_BUILD HOST_BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,11 +25,16 @@ version=$(<"$cross/version.txt")
 started=$(date +%s%N)
 
 work=$(mktemp -d)
+source scripts/private_xvfb.sh
 cleanup() {
   WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
+# A stop is an end like any other: the trap above cleans up.
+trap 'exit 143' TERM
+start_private_xvfb "$work/display"
 failures=0
 fail() {
   echo "FAILED: $*" >&2

@@ -90,6 +90,7 @@ class Weston {
         if (logsProtocol) {
             argv.push_back("--logger-scopes=log,proto");
         }
+        argv = EndingWithTest(std::move(argv));
         std::vector<char*> args;
         for (std::string& a : argv) {
             args.push_back(a.data());

@@ -423,6 +423,7 @@ class PrivateSoundServer {
         return env;
     }
     pid_t Spawn(std::vector<std::string> argv) const {
+        argv = EndingWithTest(std::move(argv));
         std::vector<std::string> env = Environment();
         std::vector<char*> args;
         for (std::string& a : argv) {

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -54,6 +55,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 
 pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env,
             posix_spawn_file_actions_t* actions) {
+    argv = EndingWithTest(std::move(argv));
     std::vector<char*> args = Pointers(argv);
     std::vector<char*> envp = Pointers(env);
     pid_t pid = -1;
@@ -101,7 +103,16 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
     return children;
 }
 
+// A test program that starts servers ends with whatever runs it (ctest, a
+// shell), so that its own children, ending with it, end too.
+[[maybe_unused]] const bool kEndsWithItsRunner = prctl(PR_SET_PDEATHSIG, SIGTERM) == 0;
+
 } // namespace
+
+std::vector<std::string> EndingWithTest(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), {"setpriv", "--pdeathsig", "TERM", "--"});
+    return argv;
+}
 
 bool WaitUntil(const std::function<bool()>& done, double seconds) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
