@@ -15,6 +15,7 @@
 #include "platform/picture.h"
 #include "platform/testing/gl_offscreen.h"
 #include "tests/platform/picture_samples.h"
+#include "tests/support/missing_tool.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -224,7 +225,7 @@ TEST_F(PictureFiles, ImageMagickPicturesOfEveryJpegKind) {
     // Progressive, CMYK and arithmetic-coded JPEGs need an encoder the tests
     // do not have of their own.
     if (std::system("command -v convert >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "ImageMagick's convert is not installed";
+        GYRE_MISSING_TOOL("ImageMagick's convert is not installed");
     }
     const SampleRgb flat{200, 100, 50};
     const SampleImage image = MakeImage(24, 16, [&](int, int) { return flat; });

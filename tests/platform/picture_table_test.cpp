@@ -9,6 +9,7 @@
 
 #include "tests/platform/picture_table.h"
 #include "tests/platform/shown_pixels.h"
+#include "tests/support/missing_tool.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -160,7 +161,7 @@ TEST(PictureTable, EveryRowShowsItsSizeAndPixels) {
         }
     }
     if (!why.empty()) {
-        GTEST_SKIP() << why << ": ImageMagick's rows were not checked";
+        GYRE_MISSING_TOOL(why << ": ImageMagick's rows were not checked");
     }
 }
 

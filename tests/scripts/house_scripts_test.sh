@@ -187,33 +187,5 @@ CPP
     echo "options parse and suppressions are read from '$tree'"
     ;;
 
-  TestFilterFollowsCtestPatterns)
-    source "$source_tree/scripts/test_filter.sh"
-    # No file name expansion of the patterns while they are split into words.
-    set -f
-    while IFS='@' read -r args name want; do
-      # shellcheck disable=SC2086 # the arguments are words on purpose
-      read_test_filter $args
-      got=skipped
-      test_selected "$name" && got=runs
-      [[ "$got" == "$want" ]] || fail "with '$args', $name $got, should be $want"
-    done <<'ROWS'
-@WineEndToEnd.TitleShows@runs
--j 8@PictureFuzzer@runs
--R OrbitTest@WineEndToEnd.TitleShows@skipped
--R OrbitTest@PictureFuzzer@skipped
--R OrbitTest --timeout 60@OrbitTest.RingsKeepTheirRadii@runs
--R WineEnd@WineEndToEnd.TitleShows@runs
--R ^Wine.*Title@WineEndToEnd.TitleShows@runs
--R ^Title@WineEndToEnd.TitleShows@skipped
--R Orbit|Fuzz@PictureFuzzer@runs
--E Wine@WineEndToEnd.TitleShows@skipped
--R Wine -E Title@WineEndToEnd.TitleShows@skipped
--R Wine -E Title@WineEndToEnd.QuitEnds@runs
-ROWS
-    set +f
-    echo "the patterns select as ctest's do"
-    ;;
-
   *) fail "no case named $case_name" ;;
 esac

@@ -21,6 +21,7 @@
 #include "shell/game_window.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
+#include "tests/support/missing_tool.h"
 
 extern char** environ;
 
@@ -174,8 +175,8 @@ class WaylandEndToEnd : public ::testing::TestWithParam<Route> {
   protected:
     void SetUp() override {
         if (!OnPath("weston")) {
-            GTEST_SKIP() << "weston is not installed: no compositor to run the game on "
-                            "(scripts/deps.sh test installs it)";
+            GYRE_MISSING_TOOL("weston is not installed: no compositor to run the game on "
+                              "(scripts/deps.sh test installs it)");
         }
         ASSERT_TRUE(x.Start());
         dir = MakeTempDir("wayland-game");

@@ -1,6 +1,6 @@
 // The real gyrelance.exe under Wine on a private X server, in a folder of
 // fixture files, driven with xdotool and the companion program and watched
-// through screenshots. A Linux program: scripts/test_windows.sh runs it with
+// through screenshots. A Linux program; the test preset gives it
 //   GYRE_WINDOWS_BUILD  the cross-build folder (gyrelance.exe, the companion)
 //   WINEPREFIX          a prefix made by scripts/wine_prefix.sh
 // Every test ends the prefix's Wine server, so the next starts on its own
@@ -32,8 +32,8 @@ constexpr const char* kTitle = kWindowTitle;
 constexpr PixelRgb kClear{0, 0, 76};
 constexpr PixelRgb kRingBlue{0, 0, 255};
 // Wine's own drivers for sound stay off unless a test brings a sound server.
-// scripts/test_windows.sh hands over both sets of overrides from
-// scripts/wine_env.sh, which every run under Wine shares.
+// The tests' launcher (scripts/test_session.sh) hands over both sets of
+// overrides from scripts/wine_env.sh, which every run under Wine shares.
 std::string OverridesFrom(const char* variable) {
     const char* value = std::getenv(variable);
     return std::string("WINEDLLOVERRIDES=") + (value != nullptr ? value : "");

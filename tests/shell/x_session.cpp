@@ -12,8 +12,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <spawn.h>
-#include <sys/prctl.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>

@@ -1,8 +1,9 @@
 // The table of formats under Wine: every file that make_picture_table wrote
 // with the Linux build shows here what it shows there. BMP, PNG and GIF the
 // very same pixels, JPEG within what two decoders may differ by, and every
-// refused file refused for the same reason. scripts/test_windows.sh makes
-// the folder and names it in GYRE_PICTURE_TABLE.
+// refused file refused for the same reason. The PictureTable fixture
+// (cmake/TestFixtures.cmake) writes the folder, which the windows test preset
+// names in GYRE_PICTURE_TABLE.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -125,7 +126,7 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 
 TEST(PictureTableUnderWine, EveryFileShowsWhatTheLinuxBuildShows) {
     const char* folder = std::getenv("GYRE_PICTURE_TABLE");
-    ASSERT_NE(folder, nullptr) << "GYRE_PICTURE_TABLE names no folder: scripts/test_windows.sh "
+    ASSERT_NE(folder, nullptr) << "GYRE_PICTURE_TABLE names no folder: ctest --preset windows "
                                   "writes the table with the Linux build's make_picture_table";
     const std::string dir = WindowsPath(folder);
     const std::vector<Row> rows = ReadTable(dir);
