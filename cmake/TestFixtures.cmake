@@ -66,7 +66,7 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   function(gtest_discover_tests)
     _gtest_discover_tests(${ARGV} PROPERTIES FIXTURES_REQUIRED WineSession)
   endfunction()
-elseif(NOT CMAKE_CROSSCOMPILING AND UNIX)
+elseif(GYRE_PLATFORM STREQUAL "sdl" AND NOT CMAKE_CROSSCOMPILING AND UNIX)
   gyre_session_fixture(Display display)
   if(GYRE_MATRIX)
     set(GYRE_WINDOWS_BUILD ${CMAKE_SOURCE_DIR}/build/windows CACHE PATH

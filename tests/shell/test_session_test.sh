@@ -49,8 +49,13 @@ case "$case_name" in
     esac
     wait_for gone "$keeper" || fail "the keeper outlived its end ($case_name)"
     wait_for gone "$xvfb" || fail "Xvfb outlived its session ($case_name)"
-    [[ ! -e /tmp/.X11-unix/X$number && ! -e /tmp/.X$number-lock ]] ||
-      fail "Xvfb left its socket or lock for $display"
+    # Another test's server may take the number at once: a socket is left
+    # behind when it is there and no server answers on it.
+    socket=/tmp/.X11-unix/X$number
+    if [[ -S $socket ]] && ! python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).connect(sys.argv[1])' \
+      "$socket" 2>/dev/null; then
+      fail "Xvfb left its socket for $display"
+    fi
     [[ ! -e $state ]] || fail "the session's state is left in $state"
     kill -KILL "$owner" 2>/dev/null || true
     echo "$case_name: the keeper, Xvfb on $display, its socket and the state are gone"
