@@ -60,4 +60,4 @@ if [[ $chosen_total -eq 0 ]]; then
   echo "no test in any configuration matches '$*': nothing was tested" >&2
   exit 1
 fi
-echo "== every test passed: $chosen_total in all"
+echo "== every test passed: $chosen_total, with their fixtures, in all the configurations"
