@@ -5,7 +5,7 @@
 # ends, however it ends (scripts/test_session.sh).
 #
 #   Display       a private Xvfb; a test run through GYRE_IN_DISPLAY has its
-#                 DISPLAY
+#                 DISPLAY, as has every GoogleTest case labelled display
 #   WineSession   (the cross-build) a private Xvfb and a warm Wine server in
 #                 that prefix, for the many short cross-built tests
 #   PictureTable  (the cross-build) what the host build shows of each picture
@@ -68,6 +68,15 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
   endfunction()
 elseif(GYRE_PLATFORM STREQUAL "sdl" AND NOT CMAKE_CROSSCOMPILING AND UNIX)
   gyre_session_fixture(Display display)
+  # A test labelled display runs on the Display fixture's server.
+  function(gtest_discover_tests target)
+    if("display" IN_LIST ARGN)
+      set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${GYRE_IN_DISPLAY})
+      _gtest_discover_tests(${target} ${ARGN} PROPERTIES FIXTURES_REQUIRED Display)
+    else()
+      _gtest_discover_tests(${target} ${ARGN})
+    endif()
+  endfunction()
   if(GYRE_MATRIX)
     set(GYRE_WINDOWS_BUILD ${CMAKE_SOURCE_DIR}/build/windows CACHE PATH
       "the Windows cross-build (the windows preset) the Wine tests drive")
