@@ -1,9 +1,8 @@
 // The real gyrelance.exe under Wine played with a pad alone: our scripted
 // xinput1_4.dll (platform/win32/tests/xinput_script_win32.cpp) copied beside
 // it, set from the script file this test rewrites, and the game watched
-// through screenshots. Run by scripts/test_windows.sh with the Wine end-to-
-// end tests, under the same variables (GYRE_WINDOWS_BUILD, WINEPREFIX, the
-// overrides).
+// through screenshots. Registered with the Wine end-to-end tests, under the
+// same variables (GYRE_WINDOWS_BUILD, WINEPREFIX, the overrides).
 #include <gtest/gtest.h>
 
 #include <cstdio>
