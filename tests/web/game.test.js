@@ -671,9 +671,14 @@ test('a hidden page is a minimised window: no frame and no step until it is show
     await page.keyboard.down('ArrowRight');
     const show = await h.hidePage(page);
     await h.waitFor('the page hidden', () => page.evaluate(() => document.hidden));
-    // Frames already under way may still end; after them, none.
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    const hiddenAt = await framesRun(page);
+    // A frame already under way may still end; after it, none.
+    let last = -1;
+    const hiddenAt = await h.waitFor('the frames to stop', async () => {
+      const now = await framesRun(page);
+      const stopped = now === last;
+      last = now;
+      return stopped && now;
+    }, { intervalMs: 100 });
     await new Promise((resolve) => setTimeout(resolve, 5000));
     const whileHidden = (await framesRun(page)) - hiddenAt;
     await show();
