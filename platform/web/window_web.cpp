@@ -12,6 +12,7 @@
 
 #include "platform/catch_up_paint.h"
 #include "platform/posted_messages.h"
+#include "platform/web/gamepad_web.h"
 #include "platform/web/ticks_web.h"
 
 extern "C" {
@@ -50,6 +51,8 @@ namespace {
 
 struct WindowSystem {
     std::uint8_t registered;
+    // The pads were read for the paint about to be made.
+    std::uint8_t padsPolled;
     WindowClassRecord windowClass;
     // The page has one canvas, and so one window at a time.
     NativeWindow window;
@@ -95,7 +98,13 @@ bool TakeVisibility(WindowMessage* message) {
 
 // The next key from the canvas as a key message; false when none.
 bool TakeKey(WindowMessage* message) {
-    const int entry = web_take_key();
+    int entry = web_take_key();
+    // A game key let go while a pad holds it stays held; the pad's
+    // release comes later.
+    while (entry >= 0 &&
+           !PassKeyboardKey(static_cast<std::uintptr_t>(entry & 0xFF), (entry & 0x100) != 0)) {
+        entry = web_take_key();
+    }
     if (entry < 0 || !ws.windowUsed) {
         return false;
     }
@@ -129,6 +138,7 @@ bool PlatformRegisterWindowClass(const WindowClassRecord& record) {
         return false;
     }
     web_install_input();
+    StartGamepads();
     ws.windowClass = record;
     ws.registered = 1;
     return true;
@@ -305,6 +315,10 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
         if (TakeKey(message) && (window == nullptr || message->window == window)) {
             return true;
         }
+        if (ws.windowUsed && TakeGamepadKey(message, &ws.window) &&
+            (window == nullptr || window == &ws.window)) {
+            return true;
+        }
         // After the keys: those let go as the page was hidden come first.
         if (TakeVisibility(message) && (window == nullptr || message->window == window)) {
             return true;
@@ -324,6 +338,14 @@ bool PlatformPeekMessage(WindowMessage* message, NativeWindow* window) {
         const unsigned shown = web_frames_shown();
         const bool lastShown = shown != ws.shownAtPaint || !ws.swappedSincePaint;
         if (!ws.painted || (behind > 0 && lastShown) || behind > 1) {
+            // The pads once a frame, just before its paint: what they
+            // changed comes first.
+            if (!ws.padsPolled) {
+                ws.padsPolled = 1;
+                PollGamepads();
+                continue;
+            }
+            ws.padsPolled = 0;
             if (StartCaughtUpPaint()) {
                 ws.shownAtPaint = shown;
                 ws.swappedSincePaint = 0;

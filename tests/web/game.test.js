@@ -960,3 +960,88 @@ test('the mute button silences the page\'s sound while the game plays on, and br
     t.diagnostic(`peaks: ${on.toFixed(3)} on, ${muted} muted, ${back.toFixed(3)} on again`);
     assert.deepEqual(game.problems, []);
   });
+// Played with a scripted pad alone (tests/web/scripted_pad.js): the canvas
+// never has the keyboard's focus, and no key is pressed.
+const scriptedPad = require('./scripted_pad');
+
+test('a pad alone starts a game with A, moves with the d-pad and the stick, fires, and steps ' +
+  'back with B to the end', async (t) => {
+  const overrides = { ...fixtures.flatPictures(), ...scriptedPad.overrides(pageDir) };
+  const game = await openGame(t, overrides);
+  const page = game.page;
+  await h.waitFor('the title screen', () => screenShows(page, 'titlescreen.bmp'),
+    { timeoutMs: 60000 });
+  const { south, east, right } = scriptedPad.kStandard;
+  const set = (pressed, x = 0, y = 0) =>
+    page.evaluate((p, px, py) => window.__scriptedPad.set(0, p, px, py), pressed, x, y);
+  // Held for at least two of the game's frames, then let go.
+  const padPress = async (button, outcome, what) => {
+    await set([button]);
+    const start = await framesRun(page);
+    await h.waitFor(`two frames with button ${button} held`,
+      async () => (await framesRun(page)) >= start + 2);
+    await set([]);
+    await h.waitFor(what, outcome, { timeoutMs: 30000 });
+  };
+  assert.match(await visibleText(page, '#keys'), /A \(South\) or Start is Space, B \(East\) or Back is Escape/,
+    'the page tells the pad\'s buttons');
+  await page.evaluate(() => window.__scriptedPad.plug(0));
+
+  await padPress(south, () => playShows(page), 'the playing screen');
+  const fish = fixtures.kColour['fish.bmp'];
+  const start = await restingFish(page);
+  assert.deepEqual(orbitsAt(start), [{ ring: 0, degree: 270 }]);
+  // The d-pad turns the fish along its orbit.
+  await set([right]);
+  await h.waitFor('the fish to turn on the d-pad', async () => {
+    const box = bounds(await h.canvasPixels(page), fish);
+    return box && box.left > start.left + 20;
+  });
+  await set([]);
+  const turned = await restingFish(page);
+  // The stick pushed down takes it to an inner orbit; resting a little off
+  // centre it stays there.
+  await set([], 0, 1);
+  await h.waitFor('the fish to move inwards on the stick', async () => {
+    const box = bounds(await h.canvasPixels(page), fish);
+    const at = box && orbitsAt(box);
+    return at && at.length === 1 && at[0].ring > orbitsAt(turned)[0].ring;
+  });
+  await set([], 0.2, -0.2);
+  const rested = await restingFish(page);
+  const again = await restingFish(page);
+  assert.deepEqual(again, rested, 'a stick resting off centre moves nothing');
+
+  // A held: shots fly.
+  await set([south]);
+  await h.waitFor('a shot', async () => count(await h.canvasPixels(page),
+    fixtures.kColour['bullet.bmp']) > 20);
+  await set([]);
+
+  // B steps back: game over, the title, and the end.
+  await padPress(east, () => screenShows(page, 'gameover.bmp'), 'game over');
+  await padPress(east, () => screenShows(page, 'titlescreen.bmp'), 'the title');
+  await padPress(east, async () => (await visibleText(page, '#ended')) !== null, 'the end overlay');
+  assert.deepEqual(game.problems, []);
+});
+
+test('a pad pulled out while it holds a key lets go of it at once', async (t) => {
+  const overrides = { ...fixtures.flatPictures(), ...scriptedPad.overrides(pageDir) };
+  const game = await openGame(t, overrides);
+  const page = game.page;
+  await onTitle(game);
+  await startPlay(game);
+  const start = await restingFish(page);
+  await page.evaluate((b) => {
+    window.__scriptedPad.plug(1);
+    window.__scriptedPad.set(1, [b]);
+  }, scriptedPad.kStandard.left);
+  const fish = fixtures.kColour['fish.bmp'];
+  await h.waitFor('the fish to turn on the d-pad', async () => {
+    const box = bounds(await h.canvasPixels(page), fish);
+    return box && box.left < start.left - 20;
+  });
+  await page.evaluate(() => window.__scriptedPad.unplug(1));
+  const rested = await restingFish(page);
+  assert.deepEqual(await restingFish(page), rested, 'the fish still turns: Left is stuck');
+});
