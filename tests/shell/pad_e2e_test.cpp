@@ -85,6 +85,9 @@ TEST_F(PadEndToEnd, StartMoveFireAndStepBackWithAPadAlone) {
                             // Our preload comes before the sanitizer's runtime.
                             "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0"}));
     ASSERT_TRUE(WaitUntil([&] { return ScreenShows(kTitleColor); })) << game.Stderr();
+    // The keyboard's focus, as a window manager gives it: SDL ignores a
+    // pad's presses while the game's window does not have it.
+    x.Focus(x.FindWindow(kWindowTitle));
     Say("plug");
 
     // South (A) starts a game.

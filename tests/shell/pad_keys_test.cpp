@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -13,11 +14,47 @@
 #include "shell/game_window.h"
 #include "tests/support/row_names.h"
 
+// After GoogleTest, whose names Xlib's macros (None, Bool) would take.
+#include <X11/Xlib.h>
+
 namespace {
 
 constexpr std::uint8_t kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kSpace = 0x20,
                        kEscape = 0x1B, kF9 = 0x78;
 constexpr std::uint8_t kGameKeys[] = {kLeft, kUp, kRight, kDown, kSpace, kEscape, kF9};
+
+int IgnoreXError(Display*, XErrorEvent*) {
+    return 0;
+}
+
+// Gives the game's window the keyboard, as a window manager does on a click:
+// SDL ignores a pad's presses while none of the program's windows has it,
+// and with no window manager on the test's display nothing else gives it.
+void FocusGameWindow() {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return;
+    }
+    const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned n = 0; n < count; ++n) {
+            char* name = nullptr;
+            if (XFetchName(display, children[n], &name) && name != nullptr) {
+                if (std::strcmp(name, kWindowTitle) == 0) {
+                    XSetInputFocus(display, children[n], RevertToParent, CurrentTime);
+                }
+                XFree(name);
+            }
+        }
+        XFree(children);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+}
 
 class PadKeys : public testing::Test {
   protected:
@@ -35,6 +72,7 @@ class PadKeys : public testing::Test {
         ASSERT_TRUE(RegisterWindowClass(&windowClass)) << "needs a display";
         ASSERT_TRUE(CreateGlWindow(&window));
         open = true;
+        FocusGameWindow();
     }
     void Close() {
         if (open) {
