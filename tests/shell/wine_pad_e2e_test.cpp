@@ -123,6 +123,23 @@ class WinePadEndToEnd : public ::testing::Test {
         return Client().Bounds(kFishColor, fishLeft, &t, &r, &b);
     }
 
+    // The scripted library beside the program, A to start and the d-pad's
+    // Right held until the fish has turned along its orbit.
+    void PlayAndTurnRight() {
+        ASSERT_TRUE(CopyFile(build + "/platform/win32/xinput_script/xinput1_4.dll",
+                             dir + "/xinput1_4.dll"));
+        Pad(0);
+        ASSERT_NO_FATAL_FAILURE(Start(Env("GYRE_WINE_SILENT_OVERRIDES") + kOursBeforeWines));
+        ASSERT_TRUE(PressUntil(kXInputA, [&] { return PlayShows(); })) << game.Stderr();
+        int startLeft = 0;
+        ASSERT_TRUE(FishLeft(&startLeft));
+        Pad(kXInputDpadRight);
+        ASSERT_TRUE(WaitUntil([&] {
+            int fishLeft = 0;
+            return FishLeft(&fishLeft) && fishLeft > startLeft + 20;
+        })) << "the d-pad did not turn the fish";
+    }
+
     XSession x;
     GameProcess game;
     std::string build;
@@ -132,19 +149,7 @@ class WinePadEndToEnd : public ::testing::Test {
 };
 
 TEST_F(WinePadEndToEnd, StartMoveFireAndStepBackWithAPadAlone) {
-    ASSERT_TRUE(
-        CopyFile(build + "/platform/win32/xinput_script/xinput1_4.dll", dir + "/xinput1_4.dll"));
-    Pad(0);
-    Start(Env("GYRE_WINE_SILENT_OVERRIDES") + kOursBeforeWines);
-
-    ASSERT_TRUE(PressUntil(kXInputA, [&] { return PlayShows(); })) << game.Stderr();
-    int startLeft = 0;
-    ASSERT_TRUE(FishLeft(&startLeft));
-    Pad(kXInputDpadRight);
-    EXPECT_TRUE(WaitUntil([&] {
-        int fishLeft = 0;
-        return FishLeft(&fishLeft) && fishLeft > startLeft + 20;
-    })) << "the d-pad did not turn the fish";
+    ASSERT_NO_FATAL_FAILURE(PlayAndTurnRight());
     // A held, fire: shots fly across.
     Pad(kXInputA);
     EXPECT_TRUE(WaitUntil([&] {
@@ -163,18 +168,7 @@ TEST_F(WinePadEndToEnd, StartMoveFireAndStepBackWithAPadAlone) {
 
 // A pad unplugged while it holds Right lets the fish rest at once.
 TEST_F(WinePadEndToEnd, APadUnpluggedWhileHeldLetsGo) {
-    ASSERT_TRUE(
-        CopyFile(build + "/platform/win32/xinput_script/xinput1_4.dll", dir + "/xinput1_4.dll"));
-    Pad(0);
-    Start(Env("GYRE_WINE_SILENT_OVERRIDES") + kOursBeforeWines);
-    ASSERT_TRUE(PressUntil(kXInputA, [&] { return PlayShows(); })) << game.Stderr();
-    int startLeft = 0;
-    ASSERT_TRUE(FishLeft(&startLeft));
-    Pad(kXInputDpadRight);
-    ASSERT_TRUE(WaitUntil([&] {
-        int fishLeft = 0;
-        return FishLeft(&fishLeft) && fishLeft > startLeft + 20;
-    }));
+    ASSERT_NO_FATAL_FAILURE(PlayAndTurnRight());
     Pad(0, 0, 0, false);
     // The same place on ten screens in a row.
     int last = -1, same = 0;
