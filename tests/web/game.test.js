@@ -64,14 +64,19 @@ function count(image, colour) {
   return n;
 }
 
-// The game on its page, served with the given pictures, on its title.
-async function openGame(t, overrides = fixtures.flatPictures()) {
+// The game on its page, served with the given pictures. prepare(page), when
+// given, runs before the page loads (a phone's emulation, a script of the
+// test's own); watchFrames as h.openPage has it.
+async function openGame(t, overrides = fixtures.flatPictures(),
+  { prepare = null, watchFrames = true } = {}) {
   const server = await h.startServer(pageDir, overrides);
-  const game = await h.openPage(browser, server.url);
+  const game = await h.openPage(browser, null, { watchFrames });
   t.after(async () => {
     await game.page.close().catch(() => {});
     await server.stop();
   });
+  if (prepare) await prepare(game.page);
+  await game.page.goto(server.url, { waitUntil: 'load' });
   game.server = server;
   return game;
 }
@@ -519,14 +524,8 @@ function recordStatus() {
 
 test('loading shows its progress on the status line, which is empty once the title is up',
   async (t) => {
-    const server = await h.startServer(pageDir, fixtures.flatPictures());
-    const game = await h.openPage(browser, null);
-    t.after(async () => {
-      await game.page.close().catch(() => {});
-      await server.stop();
-    });
-    await game.page.evaluateOnNewDocument(recordStatus);
-    await game.page.goto(server.url, { waitUntil: 'load' });
+    const game = await openGame(t, fixtures.flatPictures(),
+      { prepare: (page) => page.evaluateOnNewDocument(recordStatus) });
     await onTitle(game);
     const shown = await game.page.evaluate(() => window.__gyreStatus);
     const files = fs.readdirSync(pageDir).filter((name) => name.endsWith('.gz')).length;
@@ -636,12 +635,7 @@ test('the web zip holds the whole page with README.txt and LICENSE.txt, and the 
 test('the still title is not drawn again: the game runs on at 64 frames a second on a tenth ' +
   'of a core at most, and the canvas keeps showing the title', async (t) => {
   // The page's own cost: a meter that runs no animation frames of its own.
-  const server = await h.startServer(pageDir, fixtures.flatPictures());
-  const game = await h.openPage(browser, server.url, { watchFrames: false });
-  t.after(async () => {
-    await game.page.close().catch(() => {});
-    await server.stop();
-  });
+  const game = await openGame(t, fixtures.flatPictures(), { watchFrames: false });
   await onTitle(game);
   const page = game.page;
   const before = { cpu: h.cpuSeconds(browser), at: Date.now(), run: await framesRun(page),
@@ -725,14 +719,8 @@ const kScreens = [
 for (const [what, phone, touched] of kScreens) {
   test(`on ${what} the playfield fits the screen at 4:3 and the touch keys show ` +
     `${touched ? 'beside it' : 'nowhere'}`, async (t) => {
-    const server = await h.startServer(pageDir, fixtures.flatPictures());
-    const game = await h.openPage(browser, null);
-    t.after(async () => {
-      await game.page.close().catch(() => {});
-      await server.stop();
-    });
-    if (phone) await h.emulatePhone(game.page, phone);
-    await game.page.goto(server.url, { waitUntil: 'load' });
+    const game = await openGame(t, fixtures.flatPictures(),
+      { prepare: phone && ((page) => h.emulatePhone(page, phone)) });
     await h.waitFor('the first frame', () => framesDrawn(game.page), { timeoutMs: 60000 });
     if (touched) await firstTouch(game.page);
     const seen = await controls(game.page);
@@ -803,15 +791,8 @@ async function tap(page, label, outcome, what) {
 
 test('on a phone the touch keys play as the keys do: start, move, fire while moving, ' +
   'Escape back to the title, F9 and out', async (t) => {
-  const server = await h.startServer(pageDir, fixtures.flatPictures());
-  const game = await h.openPage(browser, null);
-  t.after(async () => {
-    await game.page.close().catch(() => {});
-    await server.stop();
-  });
+  const game = await openGame(t, fixtures.flatPictures(), { prepare: h.emulatePhone });
   const page = game.page;
-  await h.emulatePhone(page);
-  await page.goto(server.url, { waitUntil: 'load' });
   await h.waitFor('the title', () => screenShows(page, 'titlescreen.bmp'), { timeoutMs: 60000 });
   await firstTouch(page);
   await tap(page, 'Space', () => playShows(page), 'the playing screen');
@@ -920,15 +901,9 @@ function soundMeter() {
 
 test('the mute button silences the page\'s sound while the game plays on, and brings it back',
   async (t) => {
-    const server = await h.startServer(pageDir, fixtures.flatPictures());
-    const game = await h.openPage(browser, null);
-    t.after(async () => {
-      await game.page.close().catch(() => {});
-      await server.stop();
-    });
+    const game = await openGame(t, fixtures.flatPictures(),
+      { prepare: (page) => page.evaluateOnNewDocument(soundMeter) });
     const page = game.page;
-    await page.evaluateOnNewDocument(soundMeter);
-    await page.goto(server.url, { waitUntil: 'load' });
     await onTitle(game);
     await startPlay(game);
     const pressed = () => page.$eval('#mute', (button) => button.getAttribute('aria-pressed'));
