@@ -9,13 +9,42 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include "platform/win32/utf16_win32.h"
 #include "tests/platform/shown_pixels.h"
 
 namespace {
+
+// The table may lie in a folder named in any script: its name and its files
+// are taken wide, as the game takes them.
+std::string Utf8Environment(const wchar_t* name) {
+    const wchar_t* value = _wgetenv(name);
+    if (value == nullptr) {
+        return std::string();
+    }
+    std::string utf8(Utf16ToUtf8(value, wcslen(value), nullptr, 0), '\0');
+    Utf16ToUtf8(value, wcslen(value), utf8.data(), utf8.size());
+    utf8.resize(std::strlen(utf8.c_str()));
+    return utf8;
+}
+
+std::FILE* OpenUtf8(const std::string& path, const wchar_t* mode) {
+    wchar_t wide[MAX_PATH];
+    return Utf8ToUtf16(path.c_str(), wide, MAX_PATH) ? _wfopen(wide, mode) : nullptr;
+}
 
 // How far the two builds' JPEG decoders may part, by how much the file
 // thins out its colour: both upsample it back, each its own way. Measured
@@ -92,7 +121,7 @@ std::string WindowsPath(std::string path) {
 
 std::vector<Row> ReadTable(const std::string& dir) {
     std::vector<Row> rows;
-    std::FILE* in = std::fopen((dir + "\\table.txt").c_str(), "r");
+    std::FILE* in = OpenUtf8(dir + "\\table.txt", L"r");
     if (in == nullptr) {
         return rows;
     }
@@ -111,7 +140,7 @@ std::vector<Row> ReadTable(const std::string& dir) {
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
     std::vector<std::uint8_t> bytes;
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = OpenUtf8(path, L"rb");
     if (in == nullptr) {
         return bytes;
     }
@@ -125,9 +154,9 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 }
 
 TEST(PictureTableUnderWine, EveryFileShowsWhatTheLinuxBuildShows) {
-    const char* folder = std::getenv("GYRE_PICTURE_TABLE");
-    ASSERT_NE(folder, nullptr) << "GYRE_PICTURE_TABLE names no folder: ctest --preset windows "
-                                  "writes the table with the Linux build's make_picture_table";
+    const std::string folder = Utf8Environment(L"GYRE_PICTURE_TABLE");
+    ASSERT_FALSE(folder.empty()) << "GYRE_PICTURE_TABLE names no folder: ctest --preset windows "
+                                    "writes the table with the Linux build's make_picture_table";
     const std::string dir = WindowsPath(folder);
     const std::vector<Row> rows = ReadTable(dir);
     ASSERT_FALSE(rows.empty()) << "no table in " << dir;
