@@ -1,6 +1,7 @@
 // The window loop over the scripted window layer: the failure table,
 // the cycles a toggle makes and what the display mode does in each.
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -24,14 +25,18 @@ class WindowLoopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ResetScriptedWindowLayer();
-        ASSERT_NE(getcwd(oldDir, sizeof oldDir), nullptr);
+        std::error_code error;
+        oldDir = std::filesystem::current_path(error);
+        ASSERT_FALSE(error) << error.message();
         dir = MakeTempDir("winmain");
         ASSERT_FALSE(dir.empty());
         ASSERT_TRUE(WriteFixturePictures(dir));
         ASSERT_EQ(chdir(dir.c_str()), 0);
     }
     void TearDown() override {
-        ASSERT_EQ(chdir(oldDir), 0);
+        std::error_code error;
+        std::filesystem::current_path(oldDir, error);
+        ASSERT_FALSE(error) << error.message();
         RemoveDir(dir);
     }
 
@@ -47,7 +52,7 @@ class WindowLoopTest : public ::testing::Test {
         return boxes;
     }
 
-    char oldDir[4096] = {};
+    std::filesystem::path oldDir;
     std::string dir;
 };
 

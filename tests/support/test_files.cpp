@@ -180,14 +180,15 @@ void RemoveDir(const std::string& dir) {
 }
 
 ScopedTempDirectory::ScopedTempDirectory(const char* tag) : path_(MakeTempDir(tag)) {
-    char* old = getcwd(nullptr, 0);
-    previous_ = old != nullptr ? old : "/";
-    std::free(old);
-    ok_ = !path_.empty() && chdir(path_.c_str()) == 0;
+    std::error_code error;
+    previous_ = std::filesystem::current_path(error);
+    ok_ = !error && !path_.empty() && chdir(path_.c_str()) == 0;
 }
 
 ScopedTempDirectory::~ScopedTempDirectory() {
-    if (chdir(previous_.c_str()) == 0) {
+    std::error_code error;
+    std::filesystem::current_path(previous_, error);
+    if (!error) {
         RemoveDir(path_);
     }
 }

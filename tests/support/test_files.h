@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -55,6 +56,8 @@ class ScopedTempDirectory {
 
   private:
     std::string path_;
-    std::string previous_;
+    // A path, not a string: on Windows it keeps a folder named outside the
+    // ANSI code page as it is named.
+    std::filesystem::path previous_;
     bool ok_ = false;
 };
