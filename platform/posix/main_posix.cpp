@@ -1,4 +1,6 @@
 // The entry point on POSIX systems.
+#include <csignal>
+
 #include "platform/entry.h"
 #include "platform/posix/toggle_signal_posix.h"
 
@@ -9,5 +11,9 @@ int main() {
     // instead of ending the process unasked, or ending it without the
     // display mode put back.
     BlockWatchedSignals();
+    // A display that goes away mid-write would end the process by SIGPIPE
+    // before Xlib could tell the player; ignored, the write fails and the
+    // lost connection is told and ends with its own status.
+    std::signal(SIGPIPE, SIG_IGN);
     return ProgramMain(nullptr);
 }
