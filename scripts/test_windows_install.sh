@@ -330,35 +330,40 @@ uninstall_leaves_nothing "$win_installed" CurrentUser "$work/before"
 # --- As a player clicks through it: Return on every page takes its default,
 # which is an install for the current user with no desktop shortcut, and
 # Finish with "Play now" ticked starts the game from the install folder, as
-# the player. Each key waits for the screen to change.
+# the player. Then once more with Alt+E on the third page, the choice of
+# users: everyone. Each key waits for the screen to change.
 screen_sum() { import -window root -depth 8 rgb:- 2>/dev/null | md5sum; }
 screen_changed() { [[ "$(screen_sum)" != "$1" ]]; }
-installed=$drive/users/$user/AppData/Local/Programs/Gyrelance
-win_installed="C:\\users\\$user\\AppData\\Local\\Programs\\Gyrelance"
-snapshot >"$work/before"
-(cd / && exec wine "$setup" </dev/null >/dev/null 2>&1) &
 setup_window=""
 find_setup() { setup_window=$(xdotool search --name '^Gyrelance Setup$' 2>/dev/null | head -n1); [[ -n "$setup_window" ]]; }
-if ! wait_for find_setup; then
-  fail "the setup shows no window"
-else
-  eval "$(xdotool getwindowgeometry --shell "$setup_window")"
-  # Keys go to the window under the pointer when no window manager runs.
-  xdotool mousemove $((X + WIDTH / 2)) $((Y + 20))
-  for _ in $(seq 1 12); do
-    shows_title "$installed" && break
-    before_key=$(screen_sum)
-    xdotool key Return
-    wait_for screen_changed "$before_key" || break
-  done
-  if ! wait_for shows_title "$installed"; then
-    fail "clicked through, the setup's \"Play now\" shows no game"
+click_through() { # MODE INSTALLED WINDOWS_FOLDER LNK KEYS...
+  local mode=$1 folder=$2 win_folder=$3 lnk=$4 key before_key
+  shift 4
+  snapshot >"$work/before"
+  (cd / && exec wine "$setup" </dev/null >/dev/null 2>&1) &
+  if ! wait_for find_setup; then
+    fail "$mode: the setup shows no window"
+  else
+    eval "$(xdotool getwindowgeometry --shell "$setup_window")"
+    # Keys go to the window under the pointer when no window manager runs.
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + 20))
+    for key in "$@" $(printf 'Return %.0s' $(seq 1 12)); do
+      shows_title "$folder" && break
+      before_key=$(screen_sum)
+      xdotool key "$key"
+      wait_for screen_changed "$before_key" || break
+    done
+    wait_for shows_title "$folder" || fail "$mode: clicked through, the setup's \"Play now\" shows no game"
+    check_files "$folder"
+    check_shortcuts "$lnk" "$win_folder"
   fi
-  check_files "$installed"
-  check_shortcuts "$start_menu_lnk" "$win_installed"
-fi
-end_wine
-uninstall_leaves_nothing "$win_installed" CurrentUser "$work/before"
+  end_wine
+  uninstall_leaves_nothing "$win_folder" "$mode" "$work/before"
+}
+click_through CurrentUser "$drive/users/$user/AppData/Local/Programs/Gyrelance" \
+  "C:\\users\\$user\\AppData\\Local\\Programs\\Gyrelance" "$start_menu_lnk"
+click_through AllUsers "$drive/Program Files/Gyrelance" 'C:\Program Files\Gyrelance' \
+  "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Gyrelance.lnk" Return Return alt+e
 
 echo "windows installer: $(((($(date +%s%N) - started) / 1000000))) ms, $failures failures"
 [[ $failures -eq 0 ]]

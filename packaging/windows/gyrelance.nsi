@@ -230,9 +230,9 @@ Function ModePageShow
   Pop $0
   ${NSD_CreateLabel} 0 0 100% 24u "Install ${PRODUCT} for:"
   Pop $0
-  ${NSD_CreateRadioButton} 10u 30u 100% 12u "Only me (no administrator rights needed)"
+  ${NSD_CreateRadioButton} 10u 30u 100% 12u "&Only me (no administrator rights needed)"
   Pop $RadioCurrentUser
-  ${NSD_CreateRadioButton} 10u 50u 100% 12u "Everyone who uses this computer (asks for administrator rights)"
+  ${NSD_CreateRadioButton} 10u 50u 100% 12u "&Everyone who uses this computer (asks for administrator rights)"
   Pop $RadioAllUsers
   ${If} $Mode == AllUsers
     ${NSD_Check} $RadioAllUsers
