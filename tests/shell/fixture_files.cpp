@@ -39,3 +39,14 @@ bool WriteFixturePictures(const std::string& dir, const char* skip) {
     }
     return true;
 }
+
+int LoudSamples(const std::string& capture) {
+    const std::string bytes = ReadBytes(capture);
+    int loud = 0;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto sample = static_cast<std::int16_t>(
+            static_cast<std::uint8_t>(bytes[i]) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
+        loud += (sample > 2000 || sample < -2000) ? 1 : 0;
+    }
+    return loud;
+}

@@ -17,5 +17,11 @@ constexpr PixelRgb kShotColor{250, 250, 250};
 // Mono 16-bit PCM at 44100 Hz: a square wave of the given amplitude.
 bool WriteSquareWav(const std::string& path, int milliseconds, std::int16_t amplitude);
 
+// How many 16-bit samples of a raw capture lie further than 2000 from
+// silence: none while nothing plays, whatever a mixer or resampler makes
+// of silence, and most of any effect a test plays, whose quietest (8-bit
+// samples 16 off their middle) come to 4096.
+int LoudSamples(const std::string& capture);
+
 // The eleven pictures into dir, except the one named skip (may be null).
 bool WriteFixturePictures(const std::string& dir, const char* skip = nullptr);

@@ -137,20 +137,6 @@ TEST_P(MalformedPicture, EndsTheStartSayingWhichFileAndWhy) {
 INSTANTIATE_TEST_SUITE_P(Rows, MalformedPicture,
                          ::testing::ValuesIn(RowsOf(MalformedKind::Picture)), RowName());
 
-// 16-bit samples; loud ones come only from a shot.
-int LoudSamples(const std::string& capture) {
-    std::ifstream file(capture, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)),
-                            std::istreambuf_iterator<char>());
-    int loud = 0;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto sample = static_cast<std::int16_t>(
-            static_cast<std::uint8_t>(bytes[i]) | (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
-        loud += (sample > 2000 || sample < -2000) ? 1 : 0;
-    }
-    return loud;
-}
-
 std::size_t CapturedBytes(const std::string& capture) {
     std::ifstream file(capture, std::ios::binary | std::ios::ate);
     return file ? static_cast<std::size_t>(file.tellg()) : 0;

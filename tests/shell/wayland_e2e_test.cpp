@@ -7,11 +7,7 @@
 // test that clicks takes the pointer out and back in first.
 #include <csignal>
 #include <cstdio>
-#include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
-#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,8 +18,6 @@
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/x_session.h"
 #include "tests/support/missing_tool.h"
-
-extern char** environ;
 
 namespace {
 
@@ -54,11 +48,6 @@ bool OnPath(const char* program) {
     return false;
 }
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // weston on the Xvfb display, its socket and its log in a runtime folder of
 // its own.
 class Weston {
@@ -68,16 +57,6 @@ class Weston {
     bool Start(const std::string& display, const std::string& runtimeDir,
                bool logsProtocol = false) {
         runtimeDir_ = runtimeDir;
-        std::vector<std::string> env;
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry(*e);
-            if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-                entry.rfind("XDG_RUNTIME_DIR=", 0) != 0) {
-                env.push_back(entry);
-            }
-        }
-        env.push_back("DISPLAY=" + display);
-        env.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
         // No screen blanking: an idle output stops answering frames.
         std::vector<std::string> argv = {"weston",
                                          "--no-config",
@@ -91,28 +70,12 @@ class Weston {
         if (logsProtocol) {
             argv.push_back("--logger-scopes=log,proto");
         }
-        argv = EndingWithTest(std::move(argv));
-        std::vector<char*> args;
-        for (std::string& a : argv) {
-            args.push_back(a.data());
-        }
-        args.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& e : env) {
-            envp.push_back(e.data());
-        }
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
         const std::string log = runtimeDir + "/weston.log";
-        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const bool spawned =
-            posix_spawnp(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        if (!spawned) {
-            pid_ = -1;
+        pid_ = StartProcess(argv,
+                            EnvironmentWith({"DISPLAY=" + display, "XDG_RUNTIME_DIR=" + runtimeDir},
+                                            {"WAYLAND_DISPLAY"}),
+                            log, log);
+        if (pid_ < 0) {
             return false;
         }
         // Ready once its socket is there and its XWayland listens.
@@ -144,7 +107,7 @@ class Weston {
 
     // ":N" of weston's XWayland, read from its log; empty until it listens.
     std::string XwaylandDisplay() const {
-        const std::string log = ReadWhole(runtimeDir_ + "/weston.log");
+        const std::string log = ReadBytes(runtimeDir_ + "/weston.log");
         const std::string mark = "xserver listening on display ";
         const std::size_t at = log.find(mark);
         if (at == std::string::npos) {
@@ -154,7 +117,7 @@ class Weston {
         return log.substr(at + mark.size(), end - at - mark.size());
     }
 
-    std::string Log() const { return ReadWhole(runtimeDir_ + "/weston.log"); }
+    std::string Log() const { return ReadBytes(runtimeDir_ + "/weston.log"); }
 
   private:
     pid_t pid_ = -1;

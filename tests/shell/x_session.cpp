@@ -11,66 +11,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
-#include <spawn.h>
 #include <sstream>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
 namespace {
-
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& overrides,
-                                         const std::vector<std::string>& removed) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry(*e);
-        const std::string name = entry.substr(0, entry.find('='));
-        bool replaced = false;
-        for (const std::string& o : overrides) {
-            replaced = replaced || o.substr(0, o.find('=')) == name;
-        }
-        for (const std::string& r : removed) {
-            replaced = replaced || r == name;
-        }
-        if (!replaced) {
-            env.push_back(entry);
-        }
-    }
-    env.insert(env.end(), overrides.begin(), overrides.end());
-    return env;
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-    std::vector<char*> out;
-    for (std::string& s : strings) {
-        out.push_back(s.data());
-    }
-    out.push_back(nullptr);
-    return out;
-}
-
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env,
-            posix_spawn_file_actions_t* actions) {
-    argv = EndingWithTest(std::move(argv));
-    std::vector<char*> args = Pointers(argv);
-    std::vector<char*> envp = Pointers(env);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], actions, nullptr, args.data(), envp.data()) != 0) {
-        return -1;
-    }
-    return pid;
-}
-
-int ExitCodeOf(int status) {
-    if (WIFEXITED(status)) {
-        return WEXITSTATUS(status);
-    }
-    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
-}
 
 // Children of pid, read from /proc.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
@@ -103,16 +50,7 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
     return children;
 }
 
-// A test program that starts servers ends with whatever runs it (ctest, a
-// shell), so that its own children, ending with it, end too.
-[[maybe_unused]] const bool kEndsWithItsRunner = prctl(PR_SET_PDEATHSIG, SIGTERM) == 0;
-
 } // namespace
-
-std::vector<std::string> EndingWithTest(std::vector<std::string> argv) {
-    argv.insert(argv.begin(), {"setpriv", "--pdeathsig", "TERM", "--"});
-    return argv;
-}
 
 bool WaitUntil(const std::function<bool()>& done, double seconds) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -128,18 +66,7 @@ bool WaitUntil(const std::function<bool()>& done, double seconds) {
 }
 
 int RunCommand(const std::vector<std::string>& argv, const std::string& display) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const pid_t pid = Spawn(argv, EnvironmentWith({"DISPLAY=" + display}, {}), &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    if (pid < 0) {
-        return -1;
-    }
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return ExitCodeOf(status);
+    return WaitProcess(StartProcess(argv, EnvironmentWith({"DISPLAY=" + display}), "/dev/null"));
 }
 
 int Screenshot::Count(PixelRgb color, int left, int top, int right, int bottom) const {
@@ -185,15 +112,9 @@ bool XSession::Start() {
     if (pipe(fds) != 0) {
         return false;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                  "-noreset", "-nolisten", "tcp"},
-                 EnvironmentWith({}, {}), &actions);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = StartProcess({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                         "1024x768x24", "-noreset", "-nolisten", "tcp"},
+                        EnvironmentWith({}), "/dev/null", "/dev/null", fds[0]);
     close(fds[1]);
     if (pid_ < 0) {
         close(fds[0]);
@@ -342,12 +263,6 @@ bool GameProcess::Start(const std::string& binary, const std::string& dir,
     } else {
         overrides.push_back("DISPLAY=" + display);
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, (dir + "/stdout.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, (dir + "/stderr.txt").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
     // The program reads its files from the folder it starts in.
     // An ignored signal stays ignored across exec.
     std::string command;
@@ -358,8 +273,8 @@ bool GameProcess::Start(const std::string& binary, const std::string& dir,
     for (const std::string& arg : args) {
         command += " '" + arg + "'";
     }
-    pid_ = Spawn({"/bin/sh", "-c", command}, EnvironmentWith(overrides, removed), &actions);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = StartProcess({"/bin/sh", "-c", command}, EnvironmentWith(overrides, removed),
+                        dir + "/stdout.txt", dir + "/stderr.txt");
     exited_ = false;
     return pid_ > 0;
 }
@@ -376,7 +291,7 @@ void GameProcess::Kill() {
     int status = 0;
     waitpid(pid_, &status, 0);
     exited_ = true;
-    code_ = ExitCodeOf(status);
+    code_ = ExitStatusOf(status);
 }
 
 bool GameProcess::HasExited() {
@@ -387,7 +302,7 @@ bool GameProcess::HasExited() {
     rusage usage{};
     if (wait4(pid_, &status, WNOHANG, &usage) == pid_) {
         exited_ = true;
-        code_ = ExitCodeOf(status);
+        code_ = ExitStatusOf(status);
         peakKb_ = usage.ru_maxrss;
     }
     return exited_;

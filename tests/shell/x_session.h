@@ -10,16 +10,11 @@
 #include <sys/types.h>
 #include <vector>
 
+#include "tests/support/process.h"
 #include "tests/support/test_files.h"
 
 // Polls until done() holds or seconds pass; true when it held.
 bool WaitUntil(const std::function<bool()>& done, double seconds = 60.0);
-
-// argv as run so that the program ends (SIGTERM) when this test process ends,
-// however it ends, killed included: util-linux's setpriv gives it a
-// parent-death signal, which lasts through its exec into the program. Every
-// server and program a test starts is started so.
-std::vector<std::string> EndingWithTest(std::vector<std::string> argv);
 
 // Runs a command to its end with DISPLAY set; its exit status.
 int RunCommand(const std::vector<std::string>& argv, const std::string& display);
