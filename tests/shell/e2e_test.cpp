@@ -1,11 +1,12 @@
 // The real program under a private X server, in a folder of fixture
-// pictures, driven with xdotool and watched through screenshots.
+// pictures, driven with xdotool and watched through screenshots: each
+// scenario once, over the rows of tests/shell/e2e_launchers.h.
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <X11/Xatom.h>
@@ -14,10 +15,9 @@
 #include "game/game_files.h"
 #include "shell/game_window.h"
 #include "tests/platform/picture_samples.h"
+#include "tests/shell/e2e_launchers.h"
 #include "tests/shell/fixture_files.h"
 #include "tests/shell/shot_speed.h"
-#include "tests/shell/x_session.h"
-#include "tests/support/row_names.h"
 
 namespace {
 
@@ -25,127 +25,199 @@ constexpr const char* kTitle = kWindowTitle;
 constexpr PixelRgb kClear{0, 0, 76};
 constexpr PixelRgb kRingBlue{0, 0, 255};
 
-class GameEndToEnd : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(x.Start());
-        dir = MakeTempDir("e2e");
-        ASSERT_FALSE(dir.empty());
-    }
-    void TearDown() override {
-        game.Kill();
-        x.Stop();
-        RemoveDir(dir);
-    }
+} // namespace
 
-    // Starts the program with every picture and waits for its title screen.
-    void StartOnTitle(std::vector<std::string> env = {}) {
-        ASSERT_TRUE(WriteFixturePictures(dir));
-        if (env.empty()) {
-            env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-        }
-        ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(), env));
-        ASSERT_TRUE(WaitForScreen(kTitleColor)) << game.Stderr();
-        // Keys go to the window under the pointer when no window manager runs.
-        x.Xdotool({"mousemove", "100", "100"});
-    }
+void EndToEndTest::SetUp() {
+    const std::string missing = launcher().missing();
+    ASSERT_TRUE(missing.empty()) << launcher().name << ": " << missing;
+    ASSERT_TRUE(x.Start());
+    dir = MakeTempDir("e2e");
+    ASSERT_FALSE(dir.empty());
+}
 
-    // The centre of the playfield shows the colour (the window at 0, 0).
-    bool WaitForScreen(PixelRgb centre, double seconds = 60.0) {
-        return WaitUntil([&] { return ScreenShows(centre); }, seconds);
-    }
+void EndToEndTest::TearDown() {
+    game.Kill();
+    sound.Stop();
+    launcher().cleanUp(x.display());
+    x.Stop();
+    RemoveDir(outer.empty() ? dir : outer);
+}
 
-    bool Press(const char* key, const std::function<bool()>& outcome) {
-        return PressUntil(x, key, outcome);
-    }
+bool EndToEndTest::StartGame(const std::string& display, const std::vector<std::string>& env) {
+    return launcher().start(&game, dir, display, env);
+}
 
-    bool PressForScreen(const char* key, PixelRgb centre) {
-        return Press(key, [&] { return ScreenShows(centre); });
-    }
+void EndToEndTest::StartOnTitle(const std::vector<std::string>& env) {
+    ASSERT_TRUE(WriteFixturePictures(dir));
+    ASSERT_TRUE(StartGame(x.display(), env));
+    ASSERT_TRUE(WaitUntil([&] { return !game.HasExited() && ClientArea(); })) << game.Stderr();
+    ASSERT_TRUE(WaitForScreen(kTitleColor)) << game.Stderr();
+    // Keys go to the window under the pointer when no window manager runs.
+    x.Xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 100)});
+}
 
-    bool PressForPlay(const char* key) {
-        return Press(key, [&] { return PlayShows(); });
+bool EndToEndTest::ClientArea() {
+    int width = 0, height = 0;
+    x.RootSize(&width, &height);
+    const Screenshot shot = x.Shoot(0, 0, width, height);
+    int l = 0, t = 0, r = 0, b = 0;
+    if (!shot.Bounds(kClear, &l, &t, &r, &b) || r - l + 1 != 640 || b - t + 1 != 480) {
+        return false;
     }
+    left = l;
+    top = t;
+    return true;
+}
 
-    bool ScreenShows(PixelRgb centre) {
-        const Screenshot shot = x.Shoot(0, 0, 640, 480);
-        return !game.HasExited() && shot.At(320, 240) == centre && shot.At(4, 470) == kClear;
-    }
+bool EndToEndTest::ScreenShows(PixelRgb centre) {
+    const Screenshot shot = Client();
+    return !game.HasExited() && shot.At(left + 320, top + 240) == centre &&
+           shot.At(left + 4, top + 470) == kClear;
+}
 
-    bool PlayShows() {
-        const Screenshot shot = x.Shoot(0, 0, 640, 480);
-        return shot.Count(kRingBlue, 0, 0, 640, 480) > 300 &&
-               shot.Count(kFishColor, 0, 0, 640, 480) > 500;
-    }
+bool EndToEndTest::WaitForScreen(PixelRgb centre, double seconds) {
+    return WaitUntil([&] { return ScreenShows(centre); }, seconds);
+}
 
-    void ExpectWindowedAt640x480() {
-        // After a switch the screen may still show the last frame while the
-        // new window is on its way: wait for the window itself.
-        Window window = 0;
-        WaitUntil([&] { return (window = x.FindWindow(kTitle)) != 0; });
-        ASSERT_NE(window, 0u);
-        int wx = -1, wy = -1, width = 0, height = 0;
-        ASSERT_TRUE(x.Geometry(window, &wx, &wy, &width, &height));
-        EXPECT_EQ(wx, 0);
-        EXPECT_EQ(wy, 0);
+bool EndToEndTest::PlayShows() {
+    const Screenshot shot = Client();
+    return shot.Count(kRingBlue, left, top, left + 640, top + 480) > 300 &&
+           shot.Count(kFishColor, left, top, left + 640, top + 480) > 500;
+}
+
+bool EndToEndTest::Press(const char* key, const std::function<bool()>& outcome) {
+    return PressUntil(x, key, outcome);
+}
+
+bool EndToEndTest::PressForScreen(const char* key, PixelRgb centre) {
+    return Press(key, [&] { return ScreenShows(centre); });
+}
+
+bool EndToEndTest::PressForPlay(const char* key) {
+    return Press(key, [&] { return PlayShows(); });
+}
+
+void EndToEndTest::StartFullScreen() {
+    ASSERT_TRUE(x.AddMode640x480());
+    StartOnTitle();
+    ASSERT_TRUE(launcher().toggleMode(game, x.display()));
+    ASSERT_TRUE(RootIs(640, 480));
+    // The whole screen is the playfield: clear colour from corner to corner.
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ClientArea() && left == 0 && top == 0 && ScreenShows(kTitleColor); }));
+}
+
+void EndToEndTest::ExpectTheDisplaysOwnSize() {
+    int width = 0, height = 0;
+    x.RootSize(&width, &height);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
+}
+
+bool EndToEndTest::RootIs(int width, int height) {
+    return WaitUntil([&] {
+        int w = 0, h = 0;
+        x.RootSize(&w, &h);
+        return w == width && h == height;
+    });
+}
+
+void EndToEndTest::ExpectWindowed() {
+    // After a switch the screen may still show the last frame while the new
+    // window is on its way: wait for the window itself.
+    Window window = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (window = x.FindWindow(kTitle)) != 0 && ClientArea(); }))
+        << "no window with the game's caption";
+    int wx = -1, wy = -1, width = 0, height = 0;
+    ASSERT_TRUE(x.Geometry(window, &wx, &wy, &width, &height));
+    if (launcher().framed) {
+        // The frame is drawn inside the X window; the client area lies within.
+        EXPECT_GE(left, wx);
+        EXPECT_GT(top, wy) << "a caption bar above the client area";
+        EXPECT_LE(left + 640, wx + width);
+        EXPECT_LE(top + 480, wy + height);
+    } else {
+        EXPECT_EQ(wx, left);
+        EXPECT_EQ(wy, top);
         EXPECT_EQ(width, 640);
         EXPECT_EQ(height, 480);
     }
-
-    int ExitCode(double seconds = 60.0) {
-        int code = -1;
-        EXPECT_TRUE(game.WaitExit(&code, seconds)) << "still running";
-        return code;
-    }
-
-    // Rightmost column of the label's yellow text; -1 when none shows.
-    int LabelTextRight() const {
-        const Screenshot shot = x.Shoot(0, 0, 64, 16);
-        int right = -1;
-        for (int py = 0; py < 16; ++py) {
-            for (int px = 0; px < 64; ++px) {
-                const PixelRgb p = shot.At(px, py);
-                if (p.red > 150 && p.green > 150 && p.blue < 120) {
-                    right = std::max(right, px);
-                }
-            }
-        }
-        return right;
-    }
-
-    XSession x;
-    GameProcess game;
-    std::string dir;
-};
-
-TEST_F(GameEndToEnd, TitleOnTheClearColourInA640x480Window) {
-    StartOnTitle();
-    ExpectWindowedAt640x480();
-    const Screenshot shot = x.Shoot(0, 0, 640, 480);
-    // The 512-wide picture in the middle, the clear colour either side.
-    EXPECT_EQ(shot.At(320, 240), kTitleColor);
-    EXPECT_EQ(shot.At(10, 240), kClear);
-    EXPECT_EQ(shot.At(630, 240), kClear);
+    int rootWidth = 0, rootHeight = 0;
+    x.RootSize(&rootWidth, &rootHeight);
+    EXPECT_EQ(rootWidth, 1024) << "the display's own size";
 }
 
-TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
+int EndToEndTest::LabelTextRight() const {
+    const Screenshot shot = x.Shoot(left, top, 64, 16);
+    int right = -1;
+    for (int py = 0; py < 16; ++py) {
+        for (int px = 0; px < 64; ++px) {
+            const PixelRgb p = shot.At(left + px, top + py);
+            if (p.red > 150 && p.green > 150 && p.blue < 120) {
+                right = std::max(right, px);
+            }
+        }
+    }
+    return right;
+}
+
+bool EndToEndTest::FishBox(int* fishLeft, int* fishTop) const {
+    int right = 0, bottom = 0;
+    return Client().Bounds(kFishColor, fishLeft, fishTop, &right, &bottom);
+}
+
+int EndToEndTest::ExitCode(double seconds) {
+    int code = -1;
+    EXPECT_TRUE(game.WaitExit(&code, seconds)) << "still running";
+    return code;
+}
+
+void EndToEndTest::ExpectTold(const std::string& lines) {
+    // A Windows program's text-mode stderr ends its lines in "\r\n".
+    std::string told = game.Stderr();
+    told.erase(std::remove(told.begin(), told.end(), '\r'), told.end());
+    if (launcher().stderrIsOurs) {
+        EXPECT_EQ(told, lines);
+    } else {
+        EXPECT_NE(told.find(lines), std::string::npos) << told;
+    }
+}
+
+const PacedDisplay kPacedDisplays[2] = {
+    {"SyncedRefusingIntervalZero", "refuse", 55.0, 60.5},
+    {"SyncedHonouringIntervalZero", "honour", 90.0, 1e9},
+};
+
+namespace {
+
+TEST_P(EndToEnd, TitleInA640x480ClientAreaOnTheClearColour) {
+    StartOnTitle();
+    ExpectWindowed();
+    const Screenshot shot = Client();
+    // The 512-wide picture in the middle, the clear colour either side.
+    EXPECT_EQ(shot.At(left + 320, top + 240), kTitleColor);
+    EXPECT_EQ(shot.At(left + 10, top + 240), kClear);
+    EXPECT_EQ(shot.At(left + 630, top + 240), kClear);
+}
+
+TEST_P(EndToEnd, PlayMoveAndStepBackToTheTitleThenOutWithOne) {
     StartOnTitle();
     ASSERT_TRUE(PressForPlay("space"));
-    const Screenshot play = x.Shoot(0, 0, 640, 480);
+    const Screenshot play = Client();
     // The fish stands at the bottom of the outer ring.
-    int left = 0, top = 0, right = 0, bottom = 0;
-    ASSERT_TRUE(play.Bounds(kFishColor, &left, &top, &right, &bottom));
-    EXPECT_NEAR(left, 320, 4);
-    EXPECT_NEAR(bottom, 429, 4);
-    EXPECT_NEAR(right - left, 63, 2);
+    int l = 0, t = 0, r = 0, b = 0;
+    ASSERT_TRUE(play.Bounds(kFishColor, &l, &t, &r, &b));
+    EXPECT_NEAR(l - left, 320, 4);
+    EXPECT_NEAR(b - top, 429, 4);
+    EXPECT_NEAR(r - l, 63, 2);
     const int fiveLivesRight = LabelTextRight();
     EXPECT_GT(fiveLivesRight, 0) << "no lives label";
 
     // Right turns the fish along its orbit.
     ASSERT_EQ(x.Xdotool({"keydown", "Right"}), 0);
     EXPECT_TRUE(WaitUntil([&] {
-        int l = 0, t = 0, r = 0, b = 0;
-        return x.Shoot(0, 0, 640, 480).Bounds(kFishColor, &l, &t, &r, &b) && l > left + 20;
+        int fx = 0, fy = 0;
+        return FishBox(&fx, &fy) && fx > l + 20;
     }));
     ASSERT_EQ(x.Xdotool({"keyup", "Right"}), 0);
 
@@ -163,53 +235,59 @@ TEST_F(GameEndToEnd, PlayMoveAndStepBackToTheTitleThenOut) {
     EXPECT_EQ(ExitCode(), 1);
 }
 
-// How the swaps reach the screen: straight (Xvfb never syncs them), or
-// through a driver that holds each for the next sixtieth of a second and
-// either refuses the game's request for swap interval 0 or honours it.
-struct SwapCase {
-    const char* name;
-    const char* pacedSwap; // GYRE_PACED_SWAP, or null for Xvfb's own swaps
-    double leastSwapsASecond;
-    double mostSwapsASecond;
-};
-
-const SwapCase kDisplays[] = {
-    {"Unpaced", nullptr, 0.0, 0.0},
-    {"SyncedRefusingIntervalZero", "refuse", 55.0, 60.5},
-    {"SyncedHonouringIntervalZero", "honour", 90.0, 1e9},
-};
-
-class GamePace : public GameEndToEnd, public ::testing::WithParamInterface<SwapCase> {};
-
-// The game runs at the desktop's pace on every display: a shot's 5 pixels a
-// step at 64 steps a second. A clock that moved every millisecond would step
-// every 6 ms and send it across at 833 px/s; a game that stepped once a
-// frame on a 60 Hz display, at 300 px/s.
-TEST_P(GamePace, ShotsCrossAtThreeHundredTwentyPixelsASecond) {
-    const SwapCase& display = GetParam();
-    const std::string log = dir + "/swaps.txt";
-    std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
-    if (display.pacedSwap != nullptr) {
-#ifdef GYRE_PACED_SWAP
-        // Loaded ahead of the sanitizers' runtime, which would refuse that.
-        env = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
-               std::string("LD_PRELOAD=") + GYRE_PACED_SWAP,
-               std::string("GYRE_PACED_SWAP=") + display.pacedSwap, "GYRE_PACED_SWAP_LOG=" + log};
-#else
-        GTEST_SKIP() << "this backend builds no paced swap";
-#endif
-    }
-    StartOnTitle(env);
+// The game runs at the desktop's pace: a shot's 5 pixels a step at 64 steps
+// a second. A clock that moved every millisecond would step every 6 ms and
+// send it across at 833 px/s; a game that stepped once a frame on a 60 Hz
+// display, at 300 px/s (PacedEndToEnd). A row other than the Linux program's is held
+// beside the Linux program too, measured one after the other on the same
+// server.
+TEST_P(EndToEnd, ShotsCrossAtThreeHundredTwentyPixelsASecond) {
+    StartOnTitle();
     // 300 lives: the crabs that walk the bottom cannot end the game first.
     ASSERT_TRUE(PressForPlay("F9"));
-    const ShotSpeed speed = MeasureShotSpeed(x, 0, 0);
+    const ShotSpeed speed = MeasureShotSpeed(x, left, top);
+    std::printf("%s: shots at %.1f px/s at best, %.1f at worst (%d followed)\n", launcher().name,
+                speed.pixelsPerSecond, speed.slowest, speed.shotsFollowed);
+    ASSERT_GE(speed.shotsFollowed, 3);
+    EXPECT_NEAR(speed.pixelsPerSecond, kShotPixelsPerSecond,
+                kShotPixelsPerSecond * launcher().paceTolerance);
+    if (launcher().start == kLinuxLauncher.start) {
+        return;
+    }
+    game.Kill();
+    launcher().cleanUp(x.display());
+
+    ASSERT_TRUE(kLinuxLauncher.start(&game, dir, x.display(), {}));
+    ASSERT_TRUE(WaitUntil([&] { return !game.HasExited() && ClientArea(); })) << game.Stderr();
+    ASSERT_TRUE(WaitForScreen(kTitleColor)) << game.Stderr();
+    x.Xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 100)});
+    ASSERT_TRUE(PressForPlay("F9"));
+    const ShotSpeed onLinux = MeasureShotSpeed(x, left, top);
+    std::printf("Linux: shots at %.1f px/s at best, %.1f at worst (%d followed)\n",
+                onLinux.pixelsPerSecond, onLinux.slowest, onLinux.shotsFollowed);
+    ASSERT_GE(onLinux.shotsFollowed, 3);
+    EXPECT_NEAR(speed.pixelsPerSecond, onLinux.pixelsPerSecond, onLinux.pixelsPerSecond * 0.05);
+}
+
+TEST_P(PacedEndToEnd, ShotsCrossAtThreeHundredTwentyPixelsASecond) {
+#ifndef GYRE_PACED_SWAP
+    GTEST_SKIP() << "this backend builds no paced swap";
+#else
+    const PacedDisplay& display = GetParam();
+    const std::string log = dir + "/swaps.txt";
+    // Loaded ahead of the sanitizers' runtime, which would refuse that.
+    StartOnTitle({"ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0",
+                  std::string("LD_PRELOAD=") + GYRE_PACED_SWAP,
+                  std::string("GYRE_PACED_SWAP=") + display.pacedSwap,
+                  "GYRE_PACED_SWAP_LOG=" + log});
+    // 300 lives: the crabs that walk the bottom cannot end the game first.
+    ASSERT_TRUE(PressForPlay("F9"));
+    const ShotSpeed speed = MeasureShotSpeed(x, left, top);
     std::printf("%s: shots at %.1f px/s at best, %.1f at worst (%d followed)\n", display.name,
                 speed.pixelsPerSecond, speed.slowest, speed.shotsFollowed);
     ASSERT_GE(speed.shotsFollowed, 3);
-    EXPECT_NEAR(speed.pixelsPerSecond, kShotPixelsPerSecond, kShotPixelsPerSecond * 0.03);
-    if (display.pacedSwap == nullptr) {
-        return;
-    }
+    EXPECT_NEAR(speed.pixelsPerSecond, kShotPixelsPerSecond,
+                kShotPixelsPerSecond * launcher().paceTolerance);
     // The driver saw the request and paced (or stopped pacing) as told.
     x.RequestClose(x.FindWindow(kTitle));
     ASSERT_EQ(ExitCode(), 0) << game.Stderr();
@@ -225,21 +303,170 @@ TEST_P(GamePace, ShotsCrossAtThreeHundredTwentyPixelsASecond) {
     EXPECT_GE(asks, 1);
     EXPECT_GE(rate, display.leastSwapsASecond);
     EXPECT_LE(rate, display.mostSwapsASecond);
+#endif
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, GamePace, ::testing::ValuesIn(kDisplays), RowName());
+TEST_P(EndToEnd, ClosingTheWindowEndsWithZero) {
+    StartOnTitle();
+    x.RequestClose(x.FindWindow(kTitle));
+    EXPECT_EQ(ExitCode(), 0);
+}
 
-// The fish's box on screen; false when no fish shows.
-bool FishBox(const XSession& x, int* left, int* top) {
-    const Screenshot shot = x.Shoot(0, 0, 640, 480);
-    int right = 0, bottom = 0;
-    return shot.Bounds(kFishColor, left, top, &right, &bottom);
+TEST_P(EndToEnd, NoDisplayIsToldOnStandardErrorWithItsOwnStatus) {
+    ASSERT_TRUE(WriteFixturePictures(dir));
+    ASSERT_TRUE(StartGame(""));
+    EXPECT_EQ(ExitCode(), launcher().noDisplayStatus);
+    ExpectTold(launcher().noDisplayTold);
+}
+
+// A missing or malformed picture ends the start before any frame, saying
+// which file and why in the error box and on stderr, with status 2: not a
+// window that flashes and goes. The same checks refuse the same files on
+// every row.
+TEST_P(EndToEnd, MissingOrMalformedPictureIsToldAndEndsWithTwoBeforeAnyFrame) {
+    const std::string huge = BmpClaiming(30000, 30000);
+    const struct {
+        const char* name;
+        const std::string* replacement; // null: the file is missing
+        const char* reason;             // and what the check found, on a line of its own
+    } cases[] = {{kPictureFiles[CompletedPicture].fileName, nullptr, "no such file.\n"},
+                 {kPictureFiles[KrakenPicture].fileName, &huge,
+                  "larger than 16384 pixels on a side.\nIts header promises 30000 x 30000 "
+                  "pixels.\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFixturePictures(dir, c.name));
+        if (c.replacement != nullptr) {
+            ASSERT_TRUE(WriteBytes(dir + "/" + c.name, *c.replacement));
+        }
+        ASSERT_TRUE(StartGame(x.display()));
+        Window box = 0;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (box = x.FindWindow("Error")) != 0 || game.HasExited(); }));
+        ASSERT_NE(box, 0u) << game.Stderr();
+        // No frame ever showed: not one pixel of the clear colour.
+        int width = 0, height = 0;
+        x.RootSize(&width, &height);
+        EXPECT_EQ(x.Shoot(0, 0, width, height).Count(kClear, 0, 0, width, height), 0);
+        launcher().dismissBox(x, box);
+        EXPECT_EQ(ExitCode(), 2);
+        ExpectTold(std::string("Cannot load the picture \"") + c.name + "\": " + c.reason);
+        launcher().cleanUp(x.display());
+        RemoveDir(dir);
+        dir = MakeTempDir("e2e");
+        ASSERT_FALSE(dir.empty());
+    }
+}
+
+// A player's folder may be named in any script, inside the system's ANSI
+// code page or not: the game finds its files there, plays, and a missing
+// picture is still told by its name.
+TEST_P(EndToEnd, InAFolderNamedInAnyScriptItPlaysAndTellsAMissingPicture) {
+    outer = dir;
+    const char* const folders[] = {
+        "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0 \xD0\x98\xD0\xB3\xD1\x80\xD0\xB0",
+        "\xCE\xA0\xCE\xB1\xCE\xB9\xCF\x87\xCE\xBD\xCE\xAF\xCE\xB4\xCE\xB9",
+        "Fish \xF0\x9F\x90\x9F"};
+    for (const char* folder : folders) {
+        SCOPED_TRACE(folder);
+        dir = outer + "/" + folder;
+        ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+        StartOnTitle();
+        ASSERT_TRUE(PressForPlay("space")) << game.Stderr();
+        x.RequestClose(x.FindWindow(kTitle));
+        EXPECT_EQ(ExitCode(), 0);
+        launcher().cleanUp(x.display());
+
+        ASSERT_EQ(std::remove((dir + "/gamecompleted.bmp").c_str()), 0);
+        ASSERT_TRUE(StartGame(x.display()));
+        Window box = 0;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (box = x.FindWindow("Error")) != 0 || game.HasExited(); }));
+        ASSERT_NE(box, 0u) << game.Stderr();
+        launcher().dismissBox(x, box);
+        EXPECT_EQ(ExitCode(), 2);
+        ExpectTold("Cannot load the picture \"gamecompleted.bmp\": no such file.\n");
+        launcher().cleanUp(x.display());
+    }
+}
+
+TEST_P(EndToEnd, RefusedSwitchShowsOneMessageAndComesBackWindowed) {
+    StartOnTitle();
+    ASSERT_TRUE(PressForPlay("space"));
+    ASSERT_TRUE(launcher().toggleMode(game, x.display()));
+    Window box = 0;
+    ASSERT_TRUE(WaitUntil([&] { return (box = x.FindWindow("Error")) != 0; }));
+    EXPECT_EQ(x.FindWindow(kTitle), 0u) << "no game window while the message shows";
+    launcher().dismissBox(x, box);
+    // Back windowed, on the title screen: the game in progress is gone.
+    ASSERT_TRUE(WaitUntil([&] { return ClientArea() && ScreenShows(kTitleColor); }));
+    EXPECT_EQ(x.FindWindow("Error"), 0u);
+    ExpectWindowed();
+
+    // The next toggle asks for windowed again: a new window, no message.
+    const Window before = x.FindWindow(kTitle);
+    ASSERT_TRUE(launcher().toggleMode(game, x.display()));
+    ASSERT_TRUE(WaitUntil([&] {
+        const Window now = x.FindWindow(kTitle);
+        return (now != 0 && now != before) || x.FindWindow("Error") != 0;
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return ClientArea() && ScreenShows(kTitleColor); }));
+    EXPECT_EQ(x.FindWindow("Error"), 0u);
+    x.RequestClose(x.FindWindow(kTitle));
+    EXPECT_EQ(ExitCode(), 0);
+}
+
+TEST_P(EndToEnd, RealSwitchCoversTheDisplayAndGivesItBack) {
+    ASSERT_NO_FATAL_FAILURE(StartFullScreen());
+    EXPECT_EQ(x.FindWindow("Error"), 0u);
+    if (launcher().fullScreenAbove) {
+        const Window window = x.FindWindow(kTitle);
+        ASSERT_NE(window, 0u);
+        EXPECT_TRUE(x.HasNetWmState(window, "_NET_WM_STATE_ABOVE")) << "always on top";
+    }
+
+    // Windowed again, on the display's own size.
+    ASSERT_TRUE(launcher().toggleMode(game, x.display()));
+    ASSERT_TRUE(RootIs(1024, 768));
+    ASSERT_TRUE(WaitForScreen(kTitleColor));
+    ExpectWindowed();
+
+    // Full screen once more, then out through Escape on the title: the
+    // display must not stay switched after the process.
+    ASSERT_TRUE(launcher().toggleMode(game, x.display()));
+    ASSERT_TRUE(RootIs(640, 480));
+    ASSERT_TRUE(WaitUntil([&] { return ClientArea() && top == 0 && ScreenShows(kTitleColor); }));
+    x.Xdotool({"mousemove", "100", "100"});
+    ASSERT_TRUE(Press("Escape", [&] { return game.HasExited(); }));
+    EXPECT_EQ(ExitCode(), 1);
+    EXPECT_TRUE(RootIs(1024, 768));
+}
+
+TEST_P(EndToEnd, ClosingInFullScreenGivesTheDisplayBack) {
+    ASSERT_NO_FATAL_FAILURE(StartFullScreen());
+    x.RequestClose(x.FindWindow(kTitle));
+    EXPECT_EQ(ExitCode(), 0);
+    ExpectTheDisplaysOwnSize();
+}
+
+TEST_P(EndToEnd, HeldSpaceInPlayIsHeardInTheCapture) {
+    const std::string capture = dir + "/captured.raw";
+    std::vector<std::string> env;
+    ASSERT_TRUE(launcher().captureSound(&sound, dir, capture, &env));
+    ASSERT_TRUE(WriteSquareWav(dir + "/shoot.wav", 200, 12000));
+    StartOnTitle(env);
+    // Loud samples come only from the shot.
+    EXPECT_EQ(LoudSamples(capture), 0) << "silent on the title";
+    ASSERT_TRUE(PressForPlay("space"));
+    ASSERT_EQ(x.Xdotool({"keydown", "space"}), 0);
+    EXPECT_TRUE(WaitUntil([&] { return LoudSamples(capture) > 1000; }));
+    x.Xdotool({"keyup", "space"});
 }
 
 // A key held when the window loses the keyboard is let go there and then:
 // its real release lands in another window, and the game would otherwise
 // hold it for ever.
-TEST_F(GameEndToEnd, AKeyHeldWhenTheWindowLosesTheKeyboardIsLetGo) {
+TEST_P(NativeEndToEnd, AKeyHeldWhenTheWindowLosesTheKeyboardIsLetGo) {
     StartOnTitle();
     ASSERT_TRUE(PressForPlay("space"));
     const Window other = x.OpenWindow(700, 100, 200, 200);
@@ -248,12 +475,12 @@ TEST_F(GameEndToEnd, AKeyHeldWhenTheWindowLosesTheKeyboardIsLetGo) {
     ASSERT_NE(window, 0u);
     x.Focus(window);
     int startX = 0, startY = 0;
-    ASSERT_TRUE(FishBox(x, &startX, &startY));
+    ASSERT_TRUE(FishBox(&startX, &startY));
     ASSERT_EQ(x.Xdotool({"keydown", "Right"}), 0);
     // Held, Right turns the fish around its orbit.
     ASSERT_TRUE(WaitUntil([&] {
         int fx = 0, fy = 0;
-        return FishBox(x, &fx, &fy) && (fx != startX || fy != startY);
+        return FishBox(&fx, &fy) && (fx != startX || fy != startY);
     }));
     // The player turns to another window, where Right goes up in the end.
     x.Focus(other);
@@ -262,7 +489,7 @@ TEST_F(GameEndToEnd, AKeyHeldWhenTheWindowLosesTheKeyboardIsLetGo) {
     const bool rests = WaitUntil(
         [&] {
             int fx = 0, fy = 0;
-            if (!FishBox(x, &fx, &fy)) {
+            if (!FishBox(&fx, &fy)) {
                 return false;
             }
             same = fx == lastX && fy == lastY ? same + 1 : 0;
@@ -313,7 +540,7 @@ std::vector<unsigned long> WindowIcon(Display* display, Window window) {
 // Docks and task bars match the window to the menu entry by its class
 // (StartupWMClass=gyrelance) and show the icon it carries: the fish at every
 // side the package installs, pixel for pixel as the installed PNGs have it.
-TEST_F(GameEndToEnd, TheWindowHasTheMenuEntrysClassAndCarriesTheIconAtEveryInstalledSide) {
+TEST_P(NativeEndToEnd, TheWindowHasTheMenuEntrysClassAndCarriesTheIconAtEveryInstalledSide) {
     StartOnTitle();
     const Window window = x.FindWindow(kTitle);
     ASSERT_NE(window, 0u);
@@ -347,29 +574,21 @@ TEST_F(GameEndToEnd, TheWindowHasTheMenuEntrysClassAndCarriesTheIconAtEveryInsta
     EXPECT_EQ(at, icon.size()) << "more in the icon than the installed sides";
 }
 
-TEST_F(GameEndToEnd, ClosingTheWindowEndsWithZero) {
-    StartOnTitle();
-    x.RequestClose(x.FindWindow(kTitle));
-    EXPECT_EQ(ExitCode(), 0);
-}
-
 // Failures of the display under the game: each is told on stderr, in a box
 // where one can still be shown, and ends with a status of its own.
-TEST_F(GameEndToEnd, GlContextTheServerRefusesIsToldAndEndsWithItsOwnStatus) {
+TEST_P(NativeEndToEnd, GlContextTheServerRefusesIsToldAndEndsWithItsOwnStatus) {
     ASSERT_TRUE(WriteFixturePictures(dir));
     // Xvfb makes no indirect GL contexts.
-    ASSERT_TRUE(game.Start(
-        GYRE_BINARY, dir, x.display(),
-        {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0", "LIBGL_ALWAYS_INDIRECT=1"}));
+    ASSERT_TRUE(StartGame(x.display(), {"LIBGL_ALWAYS_INDIRECT=1"}));
     Window box = 0;
     ASSERT_TRUE(WaitUntil([&] { return (box = x.FindWindow("Error")) != 0; })) << game.Stderr();
-    ASSERT_EQ(x.Xdotool({"key", "--window", std::to_string(box), "Return"}), 0);
+    launcher().dismissBox(x, box);
     EXPECT_EQ(ExitCode(), 3);
     EXPECT_NE(game.Stderr().find("Error Creating OpenGL Window\n"), std::string::npos)
         << game.Stderr();
 }
 
-TEST_F(GameEndToEnd, LostDisplayIsToldAndEndsWithItsOwnStatus) {
+TEST_P(NativeEndToEnd, LostDisplayIsToldAndEndsWithItsOwnStatus) {
     StartOnTitle();
     x.Stop();
     EXPECT_EQ(ExitCode(), 4);
@@ -403,10 +622,9 @@ Bytes LargestLegalPng() {
     return png;
 }
 
-TEST_F(GameEndToEnd, LargestLegalPictureCostsAtMostTwiceItsPixelsAboveANormalStart) {
+TEST_P(NativeEndToEnd, LargestLegalPictureCostsAtMostTwiceItsPixelsAboveANormalStart) {
     // The sanitizer's quarantine would keep what the game lets go.
-    const std::vector<std::string> env = {"SDL_AUDIODRIVER=dummy",
-                                          "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"};
+    const std::vector<std::string> env = {"ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0"};
     StartOnTitle(env);
     x.RequestClose(x.FindWindow(kTitle));
     ASSERT_EQ(ExitCode(), 0);
@@ -415,7 +633,7 @@ TEST_F(GameEndToEnd, LargestLegalPictureCostsAtMostTwiceItsPixelsAboveANormalSta
     const Bytes big = LargestLegalPng();
     ASSERT_FALSE(big.empty());
     ASSERT_TRUE(WriteByteFile(dir + "/titlescreen.bmp", big));
-    ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(), env));
+    ASSERT_TRUE(StartGame(x.display(), env));
     ASSERT_TRUE(WaitUntil(
         [&] {
             return x.FindWindow(kTitle) != 0 && game.HasExited() == false &&
@@ -438,157 +656,21 @@ TEST_F(GameEndToEnd, LargestLegalPictureCostsAtMostTwiceItsPixelsAboveANormalSta
     EXPECT_LE(bigKb - normalKb, allowedKb);
 }
 
-TEST_F(GameEndToEnd, RefusedSwitchShowsOneMessageAndComesBackWindowed) {
-    StartOnTitle();
-    ASSERT_TRUE(PressForPlay("space"));
-    game.Signal(SIGUSR1);
-    Window box = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (box = x.FindWindow("Error")) != 0; }));
-    EXPECT_EQ(x.FindWindow(kTitle), 0u) << "no game window while the message shows";
-    ASSERT_EQ(x.Xdotool({"key", "--window", std::to_string(box), "Return"}), 0);
-    // Back windowed, on the title screen: the game in progress is gone.
-    ASSERT_TRUE(WaitForScreen(kTitleColor));
-    EXPECT_EQ(x.FindWindow("Error"), 0u);
-    ExpectWindowedAt640x480();
-    int width = 0, height = 0;
-    x.RootSize(&width, &height);
-    EXPECT_EQ(width, 1024);
-
-    // The next toggle asks for windowed again: a new window, no message.
-    const Window before = x.FindWindow(kTitle);
-    game.Signal(SIGUSR1);
-    ASSERT_TRUE(WaitUntil([&] {
-        const Window now = x.FindWindow(kTitle);
-        return (now != 0 && now != before) || x.FindWindow("Error") != 0;
-    }));
-    ASSERT_TRUE(WaitForScreen(kTitleColor));
-    EXPECT_EQ(x.FindWindow("Error"), 0u);
-    x.RequestClose(x.FindWindow(kTitle));
-    EXPECT_EQ(ExitCode(), 0);
-}
-
-TEST_F(GameEndToEnd, RealSwitchCoversTheDisplayAndGivesItBack) {
-    ASSERT_TRUE(x.AddMode640x480());
-    StartOnTitle();
-    auto rootIs = [&](int w, int h) {
-        return WaitUntil([&] {
-            int width = 0, height = 0;
-            x.RootSize(&width, &height);
-            return width == w && height == h;
-        });
-    };
-    game.Signal(SIGUSR1);
-    ASSERT_TRUE(rootIs(640, 480));
-    ASSERT_TRUE(WaitForScreen(kTitleColor));
-    const Window window = x.FindWindow(kTitle);
-    ASSERT_NE(window, 0u);
-    int wx = -1, wy = -1, width = 0, height = 0;
-    ASSERT_TRUE(x.Geometry(window, &wx, &wy, &width, &height));
-    EXPECT_EQ(wx, 0);
-    EXPECT_EQ(wy, 0);
-    EXPECT_EQ(width, 640);
-    EXPECT_EQ(height, 480);
-    EXPECT_TRUE(x.HasNetWmState(window, "_NET_WM_STATE_ABOVE")) << "always on top";
-    EXPECT_EQ(x.FindWindow("Error"), 0u);
-
-    // Windowed again, on the display's own size.
-    game.Signal(SIGUSR1);
-    ASSERT_TRUE(rootIs(1024, 768));
-    ASSERT_TRUE(WaitForScreen(kTitleColor));
-    ExpectWindowedAt640x480();
-
-    // Full screen once more, then out through Escape on the title: the
-    // display must not stay switched after the process.
-    game.Signal(SIGUSR1);
-    ASSERT_TRUE(rootIs(640, 480));
-    ASSERT_TRUE(WaitForScreen(kTitleColor));
-    x.Xdotool({"mousemove", "100", "100"});
-    ASSERT_TRUE(Press("Escape", [&] { return game.HasExited(); }));
-    EXPECT_EQ(ExitCode(), 1);
-    EXPECT_TRUE(rootIs(1024, 768));
-}
-
-TEST_F(GameEndToEnd, TerminationInFullScreenClosesAndGivesTheDisplayBack) {
-    ASSERT_TRUE(x.AddMode640x480());
-    StartOnTitle();
-    game.Signal(SIGUSR1);
-    ASSERT_TRUE(WaitUntil([&] {
-        int width = 0, height = 0;
-        x.RootSize(&width, &height);
-        return width == 640 && height == 480;
-    }));
-    ASSERT_TRUE(WaitForScreen(kTitleColor));
+TEST_P(NativeEndToEnd, TerminationInFullScreenClosesAndGivesTheDisplayBack) {
+    ASSERT_NO_FATAL_FAILURE(StartFullScreen());
     game.Signal(SIGTERM);
     EXPECT_EQ(ExitCode(), 0);
-    int width = 0, height = 0;
-    x.RootSize(&width, &height);
-    EXPECT_EQ(width, 1024);
-    EXPECT_EQ(height, 768);
+    ExpectTheDisplaysOwnSize();
 }
 
-// A missing picture ends the start before any frame, saying which file and
-// why in the error box and on stderr, with status 2: not a window that
-// flashes and goes.
-TEST_F(GameEndToEnd, MissingPictureIsToldAndEndsWithTwoBeforeAnyFrame) {
-    ASSERT_TRUE(WriteFixturePictures(dir, kPictureFiles[CompletedPicture].fileName));
-    ASSERT_TRUE(game.Start(GYRE_BINARY, dir, x.display(),
-                           {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
-    Window box = 0;
-    ASSERT_TRUE(WaitUntil([&] { return (box = x.FindWindow("Error")) != 0 || game.HasExited(); }));
-    ASSERT_NE(box, 0u) << game.Stderr();
-    // The screen never showed a frame: not one pixel of the clear colour.
-    const Screenshot shot = x.Shoot(0, 0, 1024, 768);
-    EXPECT_EQ(shot.Count(kClear, 0, 0, 1024, 768), 0);
-    ASSERT_EQ(x.Xdotool({"key", "--window", std::to_string(box), "Return"}), 0);
-    EXPECT_EQ(ExitCode(), 2);
-    EXPECT_EQ(game.Stderr(), "Cannot load the picture \"gamecompleted.bmp\": no such file.\n");
-}
-
-TEST_F(GameEndToEnd, NoDisplayGivesBothMessagesOnStandardErrorAnd255) {
-    ASSERT_TRUE(WriteFixturePictures(dir));
-    ASSERT_TRUE(
-        game.Start(GYRE_BINARY, dir, "", {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}));
-    EXPECT_EQ(ExitCode(), 255);
-    // Only the program's own words: nothing from the display libraries SDL
-    // probes.
-    EXPECT_EQ(game.Stderr(), "Error: RegisterClassEx Failed!\n"
-                             "Error: Error Registering Window Class!\n");
-}
-
-TEST_F(GameEndToEnd, HeldSpaceInPlayIsHeardInTheCapturedAudio) {
-    ASSERT_TRUE(WriteSquareWav(dir + "/shoot.wav", 200, 12000));
-    const std::string capture = dir + "/captured.raw";
-    StartOnTitle(
-        {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + capture, "ASAN_OPTIONS=detect_leaks=0"});
-    // 16-bit samples; loud ones come only from the shot.
-    auto loudSamples = [&] {
-        std::ifstream file(capture, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)),
-                                std::istreambuf_iterator<char>());
-        int loud = 0;
-        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-            const auto sample =
-                static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                          (static_cast<std::uint8_t>(bytes[i + 1]) << 8));
-            loud += (sample > 6000 || sample < -6000) ? 1 : 0;
-        }
-        return loud;
-    };
-    EXPECT_EQ(loudSamples(), 0) << "silent on the title";
-    ASSERT_TRUE(PressForPlay("space"));
-    ASSERT_EQ(x.Xdotool({"keydown", "space"}), 0);
-    EXPECT_TRUE(WaitUntil([&] { return loudSamples() > 1000; }));
-    x.Xdotool({"keyup", "space"});
-}
-
-TEST_F(GameEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
+TEST_P(NativeEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
     ASSERT_TRUE(x.AddMode640x480());
-    StartOnTitle(
-        {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=1",
-         std::string("LSAN_OPTIONS=suppressions='") + GYRE_LSAN_SUPP + "':print_suppressions=0"});
+    // The leak check turns a leak into a failing exit status.
+    StartOnTitle({"ASAN_OPTIONS=detect_leaks=1", std::string("LSAN_OPTIONS=suppressions='") +
+                                                     GYRE_LSAN_SUPP + "':print_suppressions=0"});
     for (int toggle = 1; toggle <= 10; ++toggle) {
         SCOPED_TRACE(toggle);
-        game.Signal(SIGUSR1);
+        ASSERT_TRUE(launcher().toggleMode(game, x.display()));
         const int wantWidth = toggle % 2 == 1 ? 640 : 1024;
         ASSERT_TRUE(WaitUntil([&] {
             int width = 0, height = 0;
@@ -605,8 +687,14 @@ TEST_F(GameEndToEnd, TenTogglesAndAGameLeaveNothingBehind) {
     x.Xdotool({"keyup", "space"});
     ASSERT_TRUE(PressForScreen("Escape", kGameOverColor));
     x.RequestClose(x.FindWindow(kTitle));
-    // The leak check turns a leak into a failing exit status.
     EXPECT_EQ(ExitCode(120), 0) << game.Stderr();
+}
+
+// With no game running, the companion finds nothing to ask and says so.
+TEST_P(CompanionEndToEnd, WithNoGameTheCompanionAsksNobody) {
+    EXPECT_FALSE(launcher().toggleMode(game, x.display()));
+    StartOnTitle();
+    EXPECT_TRUE(launcher().toggleMode(game, x.display()));
 }
 
 } // namespace
