@@ -70,17 +70,23 @@ class WinePadEndToEnd : public ::testing::Test {
         ASSERT_TRUE(WaitUntil([&] { return ScreenShows(kTitleColor); })) << game.Stderr();
     }
 
-    // The pad in slot 0 from now on; unplugged with plugged false.
-    void Pad(unsigned buttons, int lx = 0, int ly = 0, bool plugged = true) {
+    // The pads from now on: a line "SLOT BUTTONS LX LY" each.
+    void Script(const std::string& lines) {
         const std::string script = dir + "/xinput_script.txt";
         {
             std::ofstream out(script + ".new");
-            if (plugged) {
-                out << "0 " << buttons << ' ' << lx << ' ' << ly << '\n';
-            }
+            out << lines;
             ASSERT_TRUE(out.good());
         }
         ASSERT_EQ(std::rename((script + ".new").c_str(), script.c_str()), 0);
+    }
+    // The pad in slot 0 from now on, beside otherPads; none with plugged
+    // false.
+    void Pad(unsigned buttons, int lx = 0, int ly = 0, bool plugged = true) {
+        Script((plugged ? "0 " + std::to_string(buttons) + ' ' + std::to_string(lx) + ' ' +
+                              std::to_string(ly) + '\n'
+                        : std::string()) +
+               otherPads);
     }
 
     bool PressUntil(unsigned button, const std::function<bool()>& outcome) {
@@ -122,6 +128,49 @@ class WinePadEndToEnd : public ::testing::Test {
         int t = 0, r = 0, b = 0;
         return Client().Bounds(kFishColor, fishLeft, &t, &r, &b);
     }
+    bool FishAt(int* fishLeft, int* fishTop) {
+        int r = 0, b = 0;
+        return Client().Bounds(kFishColor, fishLeft, fishTop, &r, &b);
+    }
+    // How far the fish's centre is from the playfield's, in pixels either
+    // way; a large number when no fish shows.
+    int FishFromCentre() {
+        int fishLeft = 0, fishTop = 0;
+        if (!FishAt(&fishLeft, &fishTop)) {
+            return 100000;
+        }
+        return std::abs(fishLeft - left + 32 - 320) + std::abs(fishTop - top + 16 - 240);
+    }
+    // The fish turns on: it leaves where it is now.
+    bool FishMoves() {
+        int startLeft = 0, startTop = 0;
+        if (!FishAt(&startLeft, &startTop)) {
+            return false;
+        }
+        return WaitUntil(
+            [&] {
+                int fishLeft = 0, fishTop = 0;
+                return FishAt(&fishLeft, &fishTop) &&
+                       (fishLeft != startLeft || fishTop != startTop);
+            },
+            10.0);
+    }
+    // The fish rests: the same place on ten screens in a row.
+    bool FishRests() {
+        int lastLeft = -1, lastTop = -1, same = 0;
+        return WaitUntil(
+            [&] {
+                int fishLeft = 0, fishTop = 0;
+                if (!FishAt(&fishLeft, &fishTop)) {
+                    return false;
+                }
+                same = fishLeft == lastLeft && fishTop == lastTop ? same + 1 : 0;
+                lastLeft = fishLeft;
+                lastTop = fishTop;
+                return same >= 10;
+            },
+            30.0);
+    }
 
     // The scripted library beside the program, A to start and the d-pad's
     // Right held until the fish has turned along its orbit.
@@ -140,6 +189,7 @@ class WinePadEndToEnd : public ::testing::Test {
         })) << "the d-pad did not turn the fish";
     }
 
+    std::string otherPads; // script lines of the pads beside slot 0's
     XSession x;
     GameProcess game;
     std::string build;
@@ -170,20 +220,34 @@ TEST_F(WinePadEndToEnd, StartMoveFireAndStepBackWithAPadAlone) {
 TEST_F(WinePadEndToEnd, APadUnpluggedWhileHeldLetsGo) {
     ASSERT_NO_FATAL_FAILURE(PlayAndTurnRight());
     Pad(0, 0, 0, false);
-    // The same place on ten screens in a row.
-    int last = -1, same = 0;
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            int fishLeft = 0;
-            if (!FishLeft(&fishLeft)) {
-                return false;
-            }
-            same = fishLeft == last ? same + 1 : 0;
-            last = fishLeft;
-            return same >= 10;
-        },
-        30.0))
-        << "the fish still turns: the unplugged pad's Right is stuck";
+    EXPECT_TRUE(FishRests()) << "the fish still turns: the unplugged pad's Right is stuck";
+}
+
+// Right held on the keyboard and on two pads: the fish turns until the last
+// of them lets go, whichever order they go in.
+TEST_F(WinePadEndToEnd, RightHeldOnTwoPadsAndTheKeyboardHoldsUntilAllLetGo) {
+    // The second pad plugged in from the start: seen at the first look, and
+    // read every frame from then on.
+    otherPads = "1 0 0 0\n";
+    ASSERT_NO_FATAL_FAILURE(PlayAndTurnRight());
+    // Keys go to the window under the pointer when no window manager runs.
+    x.Xdotool({"mousemove", std::to_string(left + 100), std::to_string(top + 100)});
+    ASSERT_EQ(x.Xdotool({"keydown", "Right"}), 0);
+    const std::string right = std::to_string(kXInputDpadRight);
+    Script("0 " + right + " 0 0\n1 " + right + " 0 0\n");
+    // The first pad pulled out, then the key let go: the second pad holds on.
+    Script("1 " + right + " 0 0\n");
+    EXPECT_TRUE(FishMoves()) << "Right let go with the keyboard and a pad holding it";
+    ASSERT_EQ(x.Xdotool({"keyup", "Right"}), 0);
+    // Down after it, held until the fish has come inwards: the release of
+    // Right, queued before, has reached the game by then.
+    const int outer = FishFromCentre();
+    ASSERT_EQ(x.Xdotool({"keydown", "Down"}), 0);
+    EXPECT_TRUE(WaitUntil([&] { return FishFromCentre() < outer - 40; }));
+    ASSERT_EQ(x.Xdotool({"keyup", "Down"}), 0);
+    EXPECT_TRUE(FishMoves()) << "the keyboard's release let go of the second pad's Right";
+    Script("1 0 0 0\n");
+    EXPECT_TRUE(FishRests()) << "Right still held when all let go";
 }
 
 // With neither XInput library the game plays on the keyboard, and says
