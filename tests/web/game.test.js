@@ -1020,3 +1020,48 @@ test('a pad pulled out while it holds a key lets go of it at once', async (t) =>
   const rested = await restingFish(page);
   assert.deepEqual(await restingFish(page), rested, 'the fish still turns: Left is stuck');
 });
+
+test('Right held on the keyboard and on two pads turns the fish until the last of them lets go',
+  async (t) => {
+    const overrides = { ...fixtures.flatPictures(), ...scriptedPad.overrides(pageDir) };
+    const game = await openGame(t, overrides);
+    const page = game.page;
+    await onTitle(game);
+    await startPlay(game);
+    const fish = fixtures.kColour['fish.bmp'];
+    const { right } = scriptedPad.kStandard;
+    const fishMoves = async (what) => {
+      const from = bounds(await h.canvasPixels(page), fish);
+      await h.waitFor(what, async () => {
+        const box = bounds(await h.canvasPixels(page), fish);
+        return box && from && (box.left !== from.left || box.top !== from.top);
+      }, { timeoutMs: 10000 });
+    };
+    await page.evaluate((b) => {
+      window.__scriptedPad.plug(0);
+      window.__scriptedPad.plug(1);
+      window.__scriptedPad.set(0, [b]);
+    }, right);
+    await fishMoves('the fish to turn on the first pad');
+    await page.keyboard.down('ArrowRight');
+    await page.evaluate((b) => {
+      window.__scriptedPad.set(1, [b]);
+      window.__scriptedPad.unplug(0);
+    }, right);
+    await fishMoves('the fish to turn on with the first pad pulled out');
+    await page.keyboard.up('ArrowRight');
+    // Down after it, held until the fish has come inwards: the release of
+    // ArrowRight, queued before, has reached the game by then.
+    const ring = orbitsAt(bounds(await h.canvasPixels(page), fish));
+    await page.keyboard.down('ArrowDown');
+    await h.waitFor('the fish to come inwards on Down', async () => {
+      const box = bounds(await h.canvasPixels(page), fish);
+      const at = box && orbitsAt(box);
+      return at && at.length === 1 && ring.length === 1 && at[0].ring > ring[0].ring;
+    });
+    await page.keyboard.up('ArrowDown');
+    await fishMoves('the fish to turn on the second pad once the keyboard let go');
+    await page.evaluate(() => window.__scriptedPad.set(1, []));
+    const rested = await restingFish(page);
+    assert.deepEqual(await restingFish(page), rested, 'Right still held when all let go');
+  });
