@@ -26,6 +26,11 @@ status=0
 declare -A seen=()
 checked=0
 for file in "${files[@]}"; do
+  # The Windows API comes lean and without min and max, as one header takes it.
+  if [[ "$file" != platform/win32/windows_api_win32.h ]] && grep -qE '^#include <windows\.h>' "$file"; then
+    echo "$file: includes <windows.h> itself instead of \"platform/win32/windows_api_win32.h\""
+    status=1
+  fi
   layer=${file%%/*}
   # A backend's own tests sit in its folder and are held as tests.
   [[ "$file" == platform/*/tests/* ]] && layer=tests

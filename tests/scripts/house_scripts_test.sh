@@ -119,6 +119,7 @@ case "$case_name" in
       rm -rf "$tree"
     done <<'FAULTS'
 check_layers|game/zz_fault.h|#pragma once\n#include "shell/program.h"\n
+check_layers|platform/win32/zz_fault.cpp|#include <windows.h>\n
 check_format|game/zz_fault.cpp|int  Misformatted( ){return 1;}\n
 check_windows_headers|graphics/zz_fault.cpp|#include <windows.h>\nint near = 0;\n
 FAULTS
