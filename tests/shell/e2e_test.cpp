@@ -502,20 +502,6 @@ TEST_P(NativeEndToEnd, AKeyHeldWhenTheWindowLosesTheKeyboardIsLetGo) {
     EXPECT_TRUE(rests) << "the fish still turns: Right is stuck down";
 }
 
-// What a command prints on stdout, run on the test's display.
-std::string OutputOf(const std::string& command, const std::string& display) {
-    std::string output;
-    if (std::FILE* pipe = popen(("DISPLAY=" + display + " " + command).c_str(), "r")) {
-        char chunk[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            output.append(chunk, n);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
-
 // The window's _NET_WM_ICON: width, height and ARGB pixels, one after another.
 std::vector<unsigned long> WindowIcon(Display* display, Window window) {
     Atom type = 0;
@@ -545,10 +531,11 @@ TEST_P(NativeEndToEnd, TheWindowHasTheMenuEntrysClassAndCarriesTheIconAtEveryIns
     const Window window = x.FindWindow(kTitle);
     ASSERT_NE(window, 0u);
     const std::string id = std::to_string(window);
-    EXPECT_EQ(OutputOf("xprop -id " + id + " WM_CLASS", x.display()),
+    const std::vector<std::string> onDisplay = EnvironmentWith({"DISPLAY=" + x.display()});
+    EXPECT_EQ(OutputOf({"xprop", "-id", id, "WM_CLASS"}, onDisplay),
               "WM_CLASS(STRING) = \"gyrelance\", \"gyrelance\"\n");
     // xprop names the sizes it prints (it leaves out the largest).
-    EXPECT_NE(OutputOf("xprop -id " + id + " _NET_WM_ICON", x.display()).find("Icon (16 x 16)"),
+    EXPECT_NE(OutputOf({"xprop", "-id", id, "_NET_WM_ICON"}, onDisplay).find("Icon (16 x 16)"),
               std::string::npos);
 
     const std::vector<unsigned long> icon = WindowIcon(x.x(), window);

@@ -227,20 +227,6 @@ TEST_P(WaylandEndToEnd, DrawsTakesKeysTogglesFullScreenTenTimesAndEndsOnEscape) 
     EXPECT_TRUE(weston.Alive());
 }
 
-// What a command prints on stdout.
-std::string OutputOf(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char chunk[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
-            output.append(chunk, n);
-        }
-        pclose(pipe);
-    }
-    return output;
-}
-
 // The compositor matches the window to the menu entry (gyrelance.desktop) by
 // the app id natively, and by the X11 class through XWayland.
 TEST_P(WaylandEndToEnd, TheWindowIsKnownByTheMenuEntrysName) {
@@ -254,9 +240,9 @@ TEST_P(WaylandEndToEnd, TheWindowIsKnownByTheMenuEntrysName) {
         EXPECT_NE(weston.Log().find(".set_app_id(\"gyrelance\")"), std::string::npos)
             << "no app id, or another, in weston's record of the requests";
     } else {
-        const std::string xprop =
-            "DISPLAY=" + weston.XwaylandDisplay() + " xprop -name '" + kWindowTitle + "' WM_CLASS";
-        EXPECT_EQ(OutputOf(xprop), "WM_CLASS(STRING) = \"gyrelance\", \"gyrelance\"\n");
+        EXPECT_EQ(OutputOf({"xprop", "-name", kWindowTitle, "WM_CLASS"},
+                           EnvironmentWith({"DISPLAY=" + weston.XwaylandDisplay()})),
+                  "WM_CLASS(STRING) = \"gyrelance\", \"gyrelance\"\n");
     }
     ASSERT_TRUE(PressUntil(x, "Escape", [&] { return game.HasExited(); }));
 }

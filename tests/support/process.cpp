@@ -2,10 +2,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -114,4 +119,21 @@ int WaitProcess(pid_t pid) {
         }
     }
     return ExitStatusOf(status);
+}
+
+std::string OutputOf(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    // A file rather than a pipe: a program that fills a pipe nobody reads
+    // while we wait would never end.
+    const char* base = std::getenv("TMPDIR");
+    std::string name = std::string(base != nullptr ? base : "/tmp") + "/gyre_output_XXXXXX";
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        return "";
+    }
+    close(fd);
+    WaitProcess(StartProcess(argv, env, name));
+    std::ifstream in(name, std::ios::binary);
+    std::string output{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::remove(name.c_str());
+    return output;
 }

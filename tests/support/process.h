@@ -30,3 +30,6 @@ pid_t StartProcess(const std::vector<std::string>& argv, const std::vector<std::
 int ExitStatusOf(int status);
 // Waits for the program's end; its exit status as ExitStatusOf gives it.
 int WaitProcess(pid_t pid);
+// What the program prints on stdout, run to its end with env; empty when it
+// cannot start.
+std::string OutputOf(const std::vector<std::string>& argv, const std::vector<std::string>& env);
