@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/source_files.sh
 need_tool clang-format
+files=()
 list_sources files '*.cpp' '*.h'
 # One run over every file; it names each file it would change.
 status=0

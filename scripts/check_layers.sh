@@ -20,6 +20,7 @@ allowed_for() {
 system_headers='^#include <(SDL|SDL_[a-z]*\.h|ft2build\.h|fontconfig/|GL/|windows\.h|mmsystem\.h|olectl\.h|png\.h|jpeglib\.h|gif_lib\.h|X11/)'
 
 source scripts/source_files.sh
+files=()
 list_sources files '*.cpp' '*.h'
 
 status=0

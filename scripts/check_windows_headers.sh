@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/source_files.sh
 cxx=${MINGW_CXX:-x86_64-w64-mingw32-g++-posix}
 need_tool "$cxx"
+files=()
 list_sources files 'game/*.cpp' 'graphics/*.cpp' 'sound/*.cpp' 'shell/*.cpp'
 # The warnings of every build of ours.
 mapfile -t warnings < <(grep '^-' cmake/warning_flags.txt)

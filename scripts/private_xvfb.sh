@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that need a display of their own.
 #
 # start_private_xvfb FILE starts an Xvfb on a free display (numbered by the
@@ -15,7 +16,8 @@ start_private_xvfb() {
     sleep 0.05
   done
   [[ -s "$displayfile" ]] || { echo "Xvfb gave no display number" >&2; return 1; }
-  export DISPLAY=":$(head -n1 "$displayfile")"
+  DISPLAY=":$(head -n1 "$displayfile")"
+  export DISPLAY
 }
 
 # stop_private_xvfb stops the server start_private_xvfb started, if any, and

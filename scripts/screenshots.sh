@@ -4,7 +4,6 @@
 # Writes docs/title.png and docs/play.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 scripts/deps.sh desktop # the X server, xdotool and ImageMagick
 cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
 cmake --build build/play -j"$(nproc)" >/dev/null
@@ -56,6 +55,7 @@ wait_for 30 find_window || { echo "no game window appeared" >&2; exit 1; }
 
 # The window's client area, cut from the whole screen.
 shoot() {
+  # shellcheck disable=SC2034 # xdotool's eval sets them all
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$1"

@@ -24,12 +24,14 @@ list_sources() {
     for p in "$@"; do
       names+=(-o -path "./$p")
     done
-    if ! listing=$(find . \( -path './build*' -o -path './.*' \) -prune -o -type f \
+    if ! listing=$(find . \( -path './build*' -o -path './.*' -o -name node_modules \) -prune -o -type f \
       \( "${names[@]:1}" \) -print); then
       echo "$0: find could not list the files" >&2
       return 1
     fi
+    # shellcheck disable=SC2001 # a prefix off every line
     listing=$(sed 's|^\./||' <<<"$listing" | LC_ALL=C sort)
+    # shellcheck disable=SC2034 # the callers' to say
     sources_from="found under the tree, no git checkout here"
   fi
   if [[ -n "$listing" ]]; then

@@ -17,7 +17,6 @@
 #   scripts/test_windows_install.sh CROSS_BUILD HOST_BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 cross=$1
 host=$2
 template=$WINEPREFIX
@@ -94,7 +93,9 @@ end_wine() {
 # The title picture is drawn 1:1, its left edge at x 64 of the playfield and
 # its top 32 rows above the client area. The caption as a pattern, from the
 # one file that holds it.
+# shellcheck disable=SC2016 # sed's own $ and \\&
 caption="^$(sed 's/^"//; s/"$//; s/[][\.*^$()+?{}|]/\\&/g' shell/window_title.txt)\$"
+# shellcheck disable=SC2054 # x,y pairs
 title_points=(320,240 100,100 500,400 200,50)
 pixel() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
 window=""
@@ -365,5 +366,5 @@ click_through CurrentUser "$drive/users/$user/AppData/Local/Programs/Gyrelance" 
 click_through AllUsers "$drive/Program Files/Gyrelance" 'C:\Program Files\Gyrelance' \
   "$drive/ProgramData/Microsoft/Windows/Start Menu/Programs/Gyrelance.lnk" Return Return alt+e
 
-echo "windows installer: $(((($(date +%s%N) - started) / 1000000))) ms, $failures failures"
+echo "windows installer: $((($(date +%s%N) - started) / 1000000)) ms, $failures failures"
 [[ $failures -eq 0 ]]

@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034 # for the sourcing scripts
 # Sourced by the scripts that run Windows programs under Wine: the DLL
 # overrides every unattended run shares.
 #

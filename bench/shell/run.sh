@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016 # awk's columns in the summaries, not the shell's
 # Runs the program's benchmarks side by side with the minimal SDL2 OpenGL
 # program, in one run on one private X server, and prints the ratios:
 #   frames per wall-clock second of a busy playing screen,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck disable=SC2016 # awk's columns in the summaries, not the shell's
 # The Windows build's program benchmarks under Wine: the game side by side
 # with the minimal Win32 + WGL program (bench/shell/reference_gl.cpp in the
 # window of platform/win32/reference_window_win32.cpp), in one run, one

@@ -16,12 +16,13 @@ trap 'stop_private_xvfb; rm -rf "$work"' EXIT
 start_private_xvfb "$work/display"
 export SDL_AUDIODRIVER=dummy
 cd "$build/data"
-for r in $(seq 1 "$rounds"); do
+for _ in $(seq 1 "$rounds"); do
   "$build/bench/shell/startup_stages" "$(date +%s%N)" >>"$work/stages"
 done
 awk '{v[$1] = v[$1] " " $2; if (!($1 in seen)) {seen[$1] = 1; order[++n] = $1}}
   END {for (i = 1; i <= n; ++i) print order[i], v[order[i]]}' "$work/stages" |
   while read -r stage values; do
+    # shellcheck disable=SC2086 # one value a word
     median=$(printf '%s\n' $values | sort -g | awk '{v[NR]=$1} END {print (NR%2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}')
     printf '%-18s %8.2f ms\n' "$stage" "$median"
   done

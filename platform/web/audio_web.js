@@ -80,7 +80,7 @@ mergeInto(LibraryManager.library, {
     var source = gyreAudio.playing[stream];
     delete gyreAudio.playing[stream];
     if (source) {
-      try { source.stop(); } catch (e) {}
+      try { source.stop(); } catch (e) { /* ended already */ }
       source.disconnect();
     }
   },

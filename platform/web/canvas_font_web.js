@@ -96,18 +96,18 @@ mergeInto(LibraryManager.library, {
     }
     var tr = textColor & 255, tg = (textColor >> 8) & 255, tb = (textColor >> 16) & 255;
     for (var row = 0; row < h; ++row) {
-      var py = y + row;
-      if (py < 0 || py >= height) continue;
+      var ty = y + row;
+      if (ty < 0 || ty >= height) continue;
       for (var column = 0; column < w; ++column) {
-        var px = x - margin + column;
-        if (px < 0 || px >= width) continue;
+        var tx = x - margin + column;
+        if (tx < 0 || tx >= width) continue;
         var cover = coverage[(row * w + column) * 4 + 3];
         if (cover === 0) continue;
         var keep = 255 - cover;
-        var p = at(px, py);
-        HEAPU8[p] = ((HEAPU8[p] * keep + tb * cover + 127) / 255) | 0;
-        HEAPU8[p + 1] = ((HEAPU8[p + 1] * keep + tg * cover + 127) / 255) | 0;
-        HEAPU8[p + 2] = ((HEAPU8[p + 2] * keep + tr * cover + 127) / 255) | 0;
+        var q = at(tx, ty);
+        HEAPU8[q] = ((HEAPU8[q] * keep + tb * cover + 127) / 255) | 0;
+        HEAPU8[q + 1] = ((HEAPU8[q + 1] * keep + tg * cover + 127) / 255) | 0;
+        HEAPU8[q + 2] = ((HEAPU8[q + 2] * keep + tr * cover + 127) / 255) | 0;
       }
     }
   },

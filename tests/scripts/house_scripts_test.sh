@@ -9,7 +9,7 @@ case_name=$1
 source_tree=$(cd "$2" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-checks=(check_layers check_format check_windows_headers)
+checks=(check_layers check_format check_windows_headers check_shell check_javascript)
 
 fail() {
   echo "FAILED: $*" >&2
@@ -21,8 +21,12 @@ fail() {
 unpack_copy() {
   local dest="$scratch/unpacked source"
   mkdir -p "$dest"
-  tar -C "$source_tree" --exclude='./build*' --exclude=./.git --exclude=./out -cf - . |
-    tar -C "$dest" -xf -
+  tar -C "$source_tree" --exclude='./build*' --exclude=./.git --exclude=./out \
+    --exclude=node_modules -cf - . | tar -C "$dest" -xf -
+  # The JavaScript check's pinned tools, as installed here.
+  if [[ -d "$source_tree/tests/web/node_modules" ]]; then
+    ln -s "$source_tree/tests/web/node_modules" "$dest/tests/web/node_modules"
+  fi
   echo "$dest"
 }
 
@@ -100,6 +104,8 @@ case "$case_name" in
     tree="$scratch/empty tree"
     mkdir -p "$tree"
     cp -r "$source_tree/scripts" "$tree/"
+    # The shell check always has the scripts it lives among to read.
+    checks=(check_layers check_format check_windows_headers check_javascript)
     expect_fail_loudly "$tree" "outside a checkout"
     expect_fail_loudly "$tree" "without git" PATH="$(path_without_git)"
     git -C "$tree" init -q
@@ -122,6 +128,8 @@ check_layers|game/zz_fault.h|#pragma once\n#include "shell/program.h"\n
 check_layers|platform/win32/zz_fault.cpp|#include <windows.h>\n
 check_format|game/zz_fault.cpp|int  Misformatted( ){return 1;}\n
 check_windows_headers|graphics/zz_fault.cpp|#include <windows.h>\nint near = 0;\n
+check_shell|scripts/zz_fault.sh|#!/usr/bin/env bash\nrm -rf $1/*\n
+check_javascript|tests/web/zz_fault.js|'use strict';\nmodule.exports = { later: () => undefinedName };\n
 FAULTS
     ;;
 
