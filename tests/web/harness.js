@@ -1,6 +1,9 @@
 // What the browser tests and the page benchmark share: a private HTTP server
-// on 127.0.0.1, headless Chromium on SwiftShader driven by puppeteer-core,
-// and the probes a test reads the page with. Whatever starts here is stopped
+// on 127.0.0.1, a browser of the engine GYRE_BROWSER names (chromium, the
+// default: headless on SwiftShader; firefox: headed on a private Xvfb, over
+// WebDriver BiDi; webkit: MiniBrowser on a private Xvfb, over WebDriver
+// through ./webkit.js), each driven through puppeteer-core's operations, and
+// the probes a test reads the page with. Whatever starts here is stopped
 // again however the run ends: normally, by a failed test, by a signal or by
 // the watchdog.
 'use strict';
@@ -10,7 +13,19 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
+const { spawn } = require('node:child_process');
 const puppeteer = require('puppeteer-core');
+const webkit = require('./webkit');
+
+// The engine the tests run in, from GYRE_BROWSER.
+const kEngines = ['chromium', 'firefox', 'webkit'];
+function engine() {
+  const name = (process.env.GYRE_BROWSER || 'chromium').toLowerCase();
+  if (!kEngines.includes(name)) {
+    throw new Error(`GYRE_BROWSER=${process.env.GYRE_BROWSER}: the engines are ${kEngines.join(', ')}`);
+  }
+  return name;
+}
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8',
@@ -43,7 +58,7 @@ function hookExit() {
   process.on('exit', () => {
     for (const [pid, userDataDir] of browserPids) {
       killGroup(pid);
-      fs.rmSync(userDataDir, { recursive: true, force: true });
+      if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
     }
   });
   for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
@@ -52,11 +67,11 @@ function hookExit() {
     });
   }
 }
-// Each running browser's process id, with its profile folder.
+// Each running browser's (and display's) process id, with its profile folder.
 const browserPids = new Map();
 
-// Chromium leads a process group of its own (puppeteer starts it detached):
-// the renderers and the GPU process go with it.
+// A browser leads a process group of its own (puppeteer and ./webkit.js
+// start it detached): its renderers and helpers go with it.
 function killGroup(pid) {
   for (const target of [-pid, pid]) {
     try { process.kill(target, 'SIGKILL'); } catch (e) { /* gone already */ }
@@ -140,12 +155,57 @@ function findChromium() {
   throw new Error('no Chromium found: install Debian\'s chromium or set GYRE_CHROMIUM');
 }
 
+// A private X server for the engines that need a display (Firefox and
+// WebKit draw WebGL only headed), one for the whole run, started on first
+// need and stopped with everything else; it dies with this process even when
+// this process is killed outright.
+let display = null;
+async function privateDisplay() {
+  if (display) return display.name;
+  const xvfb = spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'Xvfb', '-displayfd', '3',
+    '-screen', '0', '1600x1400x24', '-nolisten', 'tcp', '-noreset'],
+  { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  const exited = new Promise((resolve) => xvfb.on('exit', resolve));
+  let said = '';
+  xvfb.stdio[3].on('data', (data) => { said += data; });
+  browserPids.set(xvfb.pid, null);
+  const stop = async () => {
+    browserPids.delete(xvfb.pid);
+    display = null;
+    try { xvfb.kill('SIGTERM'); } catch (e) { /* gone already */ }
+    await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+  };
+  running.add(stop);
+  await waitFor('Xvfb to give its display', async () => said.includes('\n') ||
+    xvfb.exitCode !== null, { timeoutMs: 30000, intervalMs: 20 });
+  if (!said.includes('\n')) throw new Error(`Xvfb did not start (exit ${xvfb.exitCode})`);
+  display = { name: `:${said.trim()}`, stop };
+  return display.name;
+}
+
+// Keeps the browser's process group (and profile folder) for the last
+// resort on the way out, and gives the stop the harness runs.
+function keepBrowser(pid, userDataDir, close) {
+  if (pid) browserPids.set(pid, userDataDir);
+  const stop = async () => {
+    try {
+      await Promise.race([close(), new Promise((r) => setTimeout(r, 5000))]);
+    } finally {
+      if (pid) {
+        killGroup(pid);
+        browserPids.delete(pid);
+      }
+      if (userDataDir) fs.rmSync(userDataDir, { recursive: true, force: true });
+    }
+  };
+  running.add(stop);
+  return { stop, done: async () => { running.delete(stop); await stop(); } };
+}
+
 // Headless Chromium drawing WebGL on SwiftShader; sound may start without a
 // gesture. The sandbox needs an unprivileged user, so it is left out only
-// when the tests run as root. { webgl: false } gives a browser without
-// WebGL, as a GPU it blocks leaves it.
-async function launchBrowser({ webgl = true } = {}) {
-  hookExit();
+// when the tests run as root.
+async function launchChromium({ webgl }) {
   const args = ['--headless=new', '--use-gl=angle', '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required',
     '--no-first-run', '--no-default-browser-check', '--disable-background-timer-throttling',
@@ -164,21 +224,64 @@ async function launchBrowser({ webgl = true } = {}) {
     handleSIGHUP: false,
     protocolTimeout: 60000,
   });
-  const pid = browser.process() && browser.process().pid;
-  if (pid) browserPids.set(pid, userDataDir);
-  const stop = async () => {
-    try {
-      await Promise.race([browser.close(), new Promise((r) => setTimeout(r, 5000))]);
-    } finally {
-      if (pid) {
-        killGroup(pid);
-        browserPids.delete(pid);
-      }
-      fs.rmSync(userDataDir, { recursive: true, force: true });
-    }
-  };
-  running.add(stop);
-  return { browser, stop: async () => { running.delete(stop); await stop(); } };
+  const kept = keepBrowser(browser.process() && browser.process().pid, userDataDir,
+    () => browser.close());
+  return { browser, stop: kept.done };
+}
+
+// Firefox from GYRE_FIREFOX or firefox-esr on the PATH, headed on the
+// private display (headless Firefox gets no WebGL here), driven over
+// WebDriver BiDi; started through ./firefox.sh, so that it dies with this
+// process. Sound may start without a gesture.
+async function launchFirefox({ webgl }) {
+  const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'gyre-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox',
+    executablePath: path.join(__dirname, 'firefox.sh'),
+    headless: false,
+    userDataDir,
+    defaultViewport: { width: 1024, height: 1024 },
+    env: { ...process.env, DISPLAY: await privateDisplay() },
+    extraPrefsFirefox: {
+      'webgl.disabled': !webgl,
+      'media.autoplay.default': 0,
+      'media.autoplay.blocking_policy': 0,
+    },
+    handleSIGINT: false,
+    handleSIGTERM: false,
+    handleSIGHUP: false,
+    protocolTimeout: 60000,
+  });
+  const kept = keepBrowser(browser.process() && browser.process().pid, userDataDir,
+    () => browser.close());
+  return { browser, stop: kept.done };
+}
+
+// WebKit's MiniBrowser under WebKitWebDriver on the private display.
+async function launchWebKit({ webgl }) {
+  let kept = null;
+  const browser = await webkit.launch({
+    display: await privateDisplay(),
+    webgl,
+    decodePng,
+    encodePng,
+    register: (stop, pid) => {
+      kept = keepBrowser(pid, null, stop);
+      return { stop: kept.done };
+    },
+  });
+  return { browser, stop: kept.done };
+}
+
+// A browser of the run's engine (engine(), or { engine } to choose), with a
+// 1024 x 1024 viewport. { webgl: false } gives one without WebGL, as a GPU
+// it blocks leaves it.
+async function launchBrowser({ webgl = true, engine: name = engine() } = {}) {
+  hookExit();
+  const launch = { firefox: launchFirefox, webkit: launchWebKit }[name] || launchChromium;
+  const launched = await launch({ webgl });
+  launched.browser.__gyreEngine = name;
+  return launched;
 }
 
 // Runs before any of the page's own scripts: counts the frames the page
@@ -245,11 +348,23 @@ function frameMeter(watchFrames = true) {
   if (watchFrames) requestAnimationFrame(tick);
 }
 
+// Puppeteer's key names as Firefox over WebDriver BiDi takes them: Space as
+// the key's value.
+const kFirefoxKeys = { Space: ' ' };
+
 // A page with the meter in it, every console message, page error and failed
 // request of it collected; { watchFrames: false } for a meter that runs no
 // animation frames of its own, as when the page's own cost is measured.
 async function openPage(browser, url, { watchFrames = true } = {}) {
   const page = await browser.newPage();
+  page.__gyreEngine = engineOf(browser);
+  if (page.__gyreEngine === 'firefox') {
+    const keyboard = page.keyboard;
+    for (const call of ['down', 'up', 'press']) {
+      const original = keyboard[call].bind(keyboard);
+      keyboard[call] = (key, ...rest) => original(kFirefoxKeys[key] || key, ...rest);
+    }
+  }
   const problems = [];
   const messages = [];
   page.on('console', (message) => {
@@ -260,6 +375,12 @@ async function openPage(browser, url, { watchFrames = true } = {}) {
   await page.evaluateOnNewDocument(frameMeter, watchFrames);
   if (url) await page.goto(url, { waitUntil: 'load' });
   return { page, problems, messages };
+}
+
+// The engine a browser (or a context of one) belongs to.
+function engineOf(browser) {
+  const owner = typeof browser.browser === 'function' ? browser.browser() : browser;
+  return owner.__gyreEngine || 'chromium';
 }
 
 // Polls check() (async, returning a truthy value when done) every interval
@@ -341,6 +462,39 @@ function decodePng(png) {
   return { width, height, data };
 }
 
+// PNG's CRC-32 of the bytes.
+function crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+// RGBA pixels ({ width, height, data }, top row first) as a PNG.
+function encodePng({ width, height, data }) {
+  const rows = Buffer.alloc((width * 4 + 1) * height);
+  for (let y = 0; y < height; ++y) {
+    data.copy(rows, y * (width * 4 + 1) + 1, y * width * 4, (y + 1) * width * 4);
+  }
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8;
+  header[9] = 6;
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
 // The canvas as the player sees it, from a screenshot of its element: RGBA,
 // top row first, with at(x, y) and the playfield's own y (0 at the bottom).
 // A canvas shown at another size than its own (a phone's screen, full
@@ -383,16 +537,28 @@ async function startMarking(page) {
 // picture changes, and only every nth of those. Each frame: its pixels (RGBA, top row first, with at(x,
 // y)) and, while marking, the number of the game's frame on it.
 async function recordScreencast(page, done, { timeoutMs = 20000, everyNthFrame = 1 } = {}) {
-  const cdp = await page.createCDPSession();
   const frames = [];
-  cdp.on('Page.screencastFrame', (event) => {
-    const image = decodePng(Buffer.from(event.data, 'base64'));
+  const take = (png) => {
+    const image = decodePng(png);
     image.at = (x, y) => {
       const i = (y * image.width + x) * 4;
       return [image.data[i], image.data[i + 1], image.data[i + 2]];
     };
     const [red, green] = image.at(0, 0);
     frames.push({ image, mark: red + 256 * green });
+  };
+  if (page.__gyreEngine !== 'chromium') {
+    // Firefox and WebKit have no screencast: the viewport's screenshots, one
+    // after another, as fast as they come (some 85 ms each in Firefox).
+    await waitFor('the screenshots to hold what the test needs', async () => {
+      take(Buffer.from(await page.screenshot({ type: 'png' })));
+      return done(frames);
+    }, { timeoutMs, intervalMs: 0 });
+    return frames;
+  }
+  const cdp = await page.createCDPSession();
+  cdp.on('Page.screencastFrame', (event) => {
+    take(Buffer.from(event.data, 'base64'));
     cdp.send('Page.screencastFrameAck', { sessionId: event.sessionId }).catch(() => {});
   });
   await cdp.send('Page.startScreencast', { format: 'png', everyNthFrame });
@@ -456,5 +622,6 @@ async function touchDown(page, x, y) {
 module.exports = {
   hidePage, cpuSeconds, emulatePhone, touchDown,
   startMarking, recordScreencast,
-  startServer, launchBrowser, openPage, waitFor, canvasPixels, decodePng, stopAll, findChromium,
+  startServer, launchBrowser, openPage, waitFor, canvasPixels, decodePng, encodePng, stopAll,
+  findChromium, engine, engineOf, privateDisplay,
 };
