@@ -29,11 +29,13 @@ desktop_packages=(xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick)
 # the files the house-rule checks read; clang and its runtime libraries build
 # the picture fuzzer (libFuzzer); icoutils and liblnk-utils read back what
 # the Windows installer installs; weston with its XWayland and a libdecor
-# plugin are the private Wayland desktop.
+# plugin are the private Wayland desktop; Firefox and WebKit's driver (with
+# its MiniBrowser) are the page's other two engines, beside Chromium.
 test_packages=(libgtest-dev libbenchmark-dev git x11-apps xfonts-base sox
   desktop-file-utils appstream man-db lintian clang-format wine wine64
   pulseaudio pulseaudio-utils unzip clang libclang-rt-14-dev icoutils liblnk-utils
-  emscripten chromium weston xwayland libdecor-0-plugin-1-cairo shellcheck)
+  emscripten chromium weston xwayland libdecor-0-plugin-1-cairo shellcheck
+  firefox-esr webkit2gtk-driver)
 # Debian's npm, only where no npm is on the PATH: a node from elsewhere
 # (NodeSource's) brings its own, with which Debian's package conflicts.
 npm_packages=()

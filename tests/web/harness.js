@@ -179,8 +179,13 @@ async function privateDisplay() {
   await waitFor('Xvfb to give its display', async () => said.includes('\n') ||
     xvfb.exitCode !== null, { timeoutMs: 30000, intervalMs: 20 });
   if (!said.includes('\n')) throw new Error(`Xvfb did not start (exit ${xvfb.exitCode})`);
-  display = { name: `:${said.trim()}`, stop };
+  display = { name: `:${said.trim()}`, pid: xvfb.pid, stop };
   return display.name;
+}
+
+// The private display's process id, while there is one.
+function displayPid() {
+  return display ? display.pid : null;
 }
 
 // Keeps the browser's process group (and profile folder) for the last
@@ -364,6 +369,24 @@ async function openPage(browser, url, { watchFrames = true } = {}) {
       const original = keyboard[call].bind(keyboard);
       keyboard[call] = (key, ...rest) => original(kFirefoxKeys[key] || key, ...rest);
     }
+    // Firefox's touch emulation sends touches but tells the page of no
+    // touch screen: from the next page on, the page is told of one.
+    let toldOfTouch = false;
+    const tellOfTouch = async (viewport) => {
+      if (!viewport || !viewport.hasTouch || toldOfTouch) return;
+      toldOfTouch = true;
+      await page.evaluateOnNewDocument(webkit.touchDevice, 5);
+    };
+    const setViewport = page.setViewport.bind(page);
+    page.setViewport = async (viewport) => {
+      await setViewport(viewport);
+      await tellOfTouch(viewport);
+    };
+    const emulate = page.emulate.bind(page);
+    page.emulate = async (device) => {
+      await emulate(device);
+      await tellOfTouch(device.viewport);
+    };
   }
   const problems = [];
   const messages = [];
@@ -623,5 +646,5 @@ module.exports = {
   hidePage, cpuSeconds, emulatePhone, touchDown,
   startMarking, recordScreencast,
   startServer, launchBrowser, openPage, waitFor, canvasPixels, decodePng, encodePng, stopAll,
-  findChromium, engine, engineOf, privateDisplay,
+  findChromium, engine, engineOf, privateDisplay, displayPid,
 };

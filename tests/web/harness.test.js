@@ -1,10 +1,14 @@
 // The harness the page's tests and benchmark stand on, tried on the minimal
-// emcc GL page (bench/web/reference_page.cpp): what it reads of a canvas and counts of frames
-// must be what the page drew, its server must serve only the page, and
-// nothing it starts may outlive the run, however the run ends.
+// emcc GL page (bench/web/reference_page.cpp) in the run's engine
+// (GYRE_BROWSER): what it reads of a canvas and counts of frames must be what
+// the page drew, what it hears of the page's errors must be what the page
+// said, a script it puts before the page must run first, a phone must be a
+// phone, its server must serve only the page, and nothing it starts may
+// outlive the run, however the run ends.
 'use strict';
 
 const { test, before, after } = require('node:test');
+const puppeteer = require('puppeteer-core');
 const assert = require('node:assert/strict');
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -79,6 +83,92 @@ test('the server serves the folder and its overrides, and nothing outside it', a
   assert.equal(server.url.startsWith('http://127.0.0.1:'), true);
 });
 
+test('a script given before the page runs ahead of the page\'s own, with its arguments, on ' +
+  'every page the tab opens', async (t) => {
+  const server = await h.startServer(referenceDir, fixtures.flatPictures());
+  t.after(() => server.stop());
+  const { page, problems } = await h.openPage(browser, null);
+  t.after(() => page.close());
+  await page.evaluateOnNewDocument((word) => {
+    window.__early = { word, page: typeof window.Module };
+  }, 'first');
+  for (const load of [1, 2]) {
+    if (load === 1) await page.goto(server.url, { waitUntil: 'load' });
+    else await page.reload({ waitUntil: 'load' });
+    const seen = await page.evaluate(() => ({ ...window.__early, now: typeof window.Module }));
+    assert.deepEqual(seen, { word: 'first', page: 'undefined', now: 'object' }, `load ${load}`);
+  }
+  assert.equal(server.requests.get('index.html'), 2);
+  assert.deepEqual(problems, []);
+});
+
+// A page that says something on its console, then fails: the test hears
+// both, and only those.
+const kTalkingPage = `<!doctype html><title>talk</title><link rel="icon" href="data:,"><script>
+console.log('a plain line');
+console.error('an error said');
+setTimeout(() => { throw new Error('an error thrown'); }, 0);
+setTimeout(() => { document.title = 'done'; }, 100);
+</script>`;
+
+test('the page\'s console errors and uncaught errors reach the test', async (t) => {
+  const server = await h.startServer(referenceDir, { 'index.html': Buffer.from(kTalkingPage) });
+  t.after(() => server.stop());
+  const { page, problems, messages } = await h.openPage(browser, server.url);
+  t.after(() => page.close());
+  await h.waitFor('the page to have spoken', async () =>
+    (await page.title()) === 'done' && problems.length >= 2);
+  assert.ok(messages.includes('log: a plain line'), JSON.stringify(messages));
+  assert.equal(problems.length, 2, JSON.stringify(problems));
+  assert.ok(problems.includes('console error: an error said'), JSON.stringify(problems));
+  assert.ok(problems.some((p) => /^page error: .*an error thrown/.test(p)), JSON.stringify(problems));
+});
+
+// Two boxes, one over the other, and a log of the touches and clicks on
+// them.
+const kTouchPage = `<!doctype html><link rel="icon" href="data:,">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<body style="margin: 0"><div id="a" style="height: 100px"></div><div id="b" style="height: 100px"></div>
+<script>
+window.log = [];
+for (const type of ['touchstart', 'touchend', 'click']) {
+  addEventListener(type, (e) => log.push([type, e.target.id, e.touches ? e.touches.length : -1]));
+}
+</script>`;
+
+function touchScreen(page) {
+  return page.evaluate(() => ({ width: innerWidth, height: innerHeight,
+    touch: 'ontouchstart' in window && navigator.maxTouchPoints > 0,
+    coarse: matchMedia('(pointer: coarse)').matches }));
+}
+
+test('a phone is a phone: its viewport, a touch screen the page is told of, several fingers ' +
+  'at once and a tap that clicks', async (t) => {
+  const server = await h.startServer(referenceDir, { 'index.html': Buffer.from(kTouchPage) });
+  t.after(() => server.stop());
+  const { page, problems } = await h.openPage(browser, server.url);
+  t.after(() => page.close());
+  assert.deepEqual(await touchScreen(page), { width: 1024, height: 1024, touch: false, coarse: false },
+    'a desktop first');
+  await page.emulate(puppeteer.KnownDevices['iPhone 13']);
+  await page.goto(server.url, { waitUntil: 'load' });
+  const phone = await touchScreen(page);
+  // WebKit's window here is at least 447 px wide: its viewport is no narrower.
+  const narrowest = h.engine() === 'webkit' ? 447 : 390;
+  assert.deepEqual(phone, { width: narrowest, height: 844, touch: true, coarse: true });
+  const first = await page.touchscreen.touchStart(50, 50);
+  const second = await page.touchscreen.touchStart(50, 150);
+  await second.end();
+  await first.end();
+  await (await page.$('#b')).tap();
+  await h.waitFor('the tap\'s click', () => page.evaluate(() => log.some((e) => e[0] === 'click')));
+  assert.deepEqual(await page.evaluate(() => log), [
+    ['touchstart', 'a', 1], ['touchstart', 'b', 2], ['touchend', 'b', 1], ['touchend', 'a', 0],
+    ['touchstart', 'b', 1], ['touchend', 'b', 0], ['click', 'b', -1],
+  ]);
+  assert.deepEqual(problems, []);
+});
+
 // A process that starts the server and a browser, says their ids, and,
 // told to go on, ends the way its row says.
 const kChild = `
@@ -86,7 +176,8 @@ const h = require(${JSON.stringify(path.join(__dirname, 'harness.js'))});
 (async () => {
   const server = await h.startServer(${JSON.stringify(referenceDir)});
   const { browser } = await h.launchBrowser();
-  console.log(JSON.stringify({ pid: browser.process().pid, url: server.url }));
+  console.log(JSON.stringify({ pid: browser.process().pid, url: server.url,
+    display: h.displayPid() }));
   const ending = process.argv[1];
   process.stdin.on('data', () => {
     if (ending === 'throws') throw new Error('a test failed');
@@ -118,25 +209,33 @@ function groupMembers(pid) {
   return members;
 }
 
+// A browser started through its launcher that dies with its parent
+// (Firefox's and WebKit's always, Chromium's when GYRE_CHROMIUM names one)
+// goes even when the run is killed outright, with no stop run at all.
+const kDiesWithRun = h.engine() !== 'chromium' || Boolean(process.env.GYRE_CHROMIUM);
+
 for (const [ending, signal] of [['throws', null], ['exits', null], ['waits', 'SIGTERM'],
-  ['waits', 'SIGINT'], ['waits', 'SIGHUP']]) {
-  test(`a run that ${signal ? `gets ${signal}` : ending} leaves no browser and no server behind`,
-    async () => {
-      const child = spawn(process.execPath, ['-e', kChild, ending],
-        { stdio: ['pipe', 'pipe', 'pipe'] });
-      let out = '';
-      child.stdout.on('data', (data) => { out += data; });
-      const ended = new Promise((resolve) => child.on('exit', (code, sig) => resolve({ code, sig })));
-      const started = await h.waitFor('the child to start its browser',
-        () => (out.includes('\n') ? JSON.parse(out.split('\n')[0]) : false), { timeoutMs: 60000 });
-      assert.ok(alive(started.pid));
-      assert.ok(groupMembers(started.pid).length > 1, 'a browser with processes of its own');
-      if (signal) child.kill(signal);
-      else child.stdin.write('go\n');
-      const how = await ended;
-      assert.notEqual(how.code, 0, JSON.stringify(how));
-      await h.waitFor('every process of the browser to be gone',
-        () => !alive(started.pid) && groupMembers(started.pid).length === 0, { timeoutMs: 10000 });
-      await assert.rejects(fetch(started.url), 'the server is gone with its process');
-    });
+  ['waits', 'SIGINT'], ['waits', 'SIGHUP'], ['waits', 'SIGKILL']]) {
+  test(`a run that ${signal ? `gets ${signal}` : ending} leaves no browser, no display and no ` +
+    'server behind', { skip: signal === 'SIGKILL' && !kDiesWithRun &&
+      'Chromium here is not started through a launcher that dies with its parent' }, async () => {
+    const child = spawn(process.execPath, ['-e', kChild, ending],
+      { stdio: ['pipe', 'pipe', 'pipe'] });
+    let out = '';
+    child.stdout.on('data', (data) => { out += data; });
+    const ended = new Promise((resolve) => child.on('exit', (code, sig) => resolve({ code, sig })));
+    const started = await h.waitFor('the child to start its browser',
+      () => (out.includes('\n') ? JSON.parse(out.split('\n')[0]) : false), { timeoutMs: 60000 });
+    assert.ok(alive(started.pid));
+    assert.ok(groupMembers(started.pid).length > 1, 'a browser with processes of its own');
+    assert.equal(started.display !== null, h.engine() !== 'chromium', 'a display where one is needed');
+    if (signal) child.kill(signal);
+    else child.stdin.write('go\n');
+    const how = await ended;
+    assert.ok(how.code !== 0, JSON.stringify(how));
+    await h.waitFor('every process of the browser and the display to be gone',
+      () => !alive(started.pid) && groupMembers(started.pid).length === 0 &&
+        !(started.display && alive(started.display)), { timeoutMs: 10000 });
+    await assert.rejects(fetch(started.url), 'the server is gone with its process');
+  });
 }

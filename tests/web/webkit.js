@@ -62,7 +62,8 @@ function reporter(path) {
 }
 
 // Runs in the page when it stands for a phone or tablet: a touch screen and
-// a coarse pointer, as such a device reports them.
+// a coarse pointer, as such a device reports them. (Firefox's emulation
+// sends touches but tells the page of none: the harness uses this there too.)
 function touchDevice(points) {
   Object.defineProperty(Navigator.prototype, 'maxTouchPoints', { get: () => points,
     configurable: true });
@@ -74,17 +75,18 @@ function touchDevice(points) {
     }
   }
   const matchMedia = window.matchMedia.bind(window);
-  const kFeatures = [[/\(\s*pointer\s*:\s*coarse\s*\)/g, '(pointer: fine)'],
-    [/\(\s*pointer\s*:\s*fine\s*\)/g, '(pointer: coarse)'],
-    [/\(\s*any-pointer\s*:\s*coarse\s*\)/g, '(any-pointer: fine)'],
-    [/\(\s*hover\s*:\s*none\s*\)/g, '(hover: hover)'],
-    [/\(\s*hover\s*:\s*hover\s*\)/g, '(hover: none)']];
-  // The desktop's answers turned into a touch screen's: coarse for fine,
-  // no hover for hover.
+  // A touch screen's answers: a coarse pointer and no hover, as the
+  // queries that always and never hold.
+  const kAlways = '(min-width: 0px)';
+  const kNever = '(max-width: -1px)';
+  const kFeatures = [[/\(\s*(any-)?pointer\s*:\s*coarse\s*\)/g, kAlways],
+    [/\(\s*(any-)?pointer\s*:\s*fine\s*\)/g, kNever],
+    [/\(\s*(any-)?hover\s*:\s*none\s*\)/g, kAlways],
+    [/\(\s*(any-)?hover\s*:\s*hover\s*\)/g, kNever]];
   window.matchMedia = (query) => {
     let asked = String(query);
-    for (const [pattern, swapped] of kFeatures) asked = asked.replace(pattern, swapped);
-    return asked === String(query) ? matchMedia(query) : matchMedia(asked);
+    for (const [pattern, answer] of kFeatures) asked = asked.replace(pattern, answer);
+    return matchMedia(asked);
   };
 }
 
@@ -97,9 +99,17 @@ function touchInPage(type, changed, down) {
   const make = (finger) => {
     const target = (held.get(finger.id) || {}).target ||
       document.elementFromPoint(finger.x, finger.y) || document.documentElement;
-    return { target, touch: new Touch({ identifier: finger.id, target, clientX: finger.x,
-      clientY: finger.y, pageX: finger.x + scrollX, pageY: finger.y + scrollY,
-      screenX: finger.x, screenY: finger.y, radiusX: 1, radiusY: 1, force: 1 }) };
+    let touch;
+    try {
+      touch = new Touch({ identifier: finger.id, target, clientX: finger.x, clientY: finger.y,
+        pageX: finger.x + scrollX, pageY: finger.y + scrollY, screenX: finger.x,
+        screenY: finger.y, radiusX: 1, radiusY: 1, force: 1 });
+    } catch (e) {
+      // WebKitGTK cannot construct a Touch; its older call makes one.
+      touch = document.createTouch(window, target, finger.id, finger.x + scrollX,
+        finger.y + scrollY, finger.x, finger.y);
+    }
+    return { target, touch };
   };
   const changedTouches = changed.map(make);
   if (type === 'touchstart' || type === 'touchmove') {
@@ -117,9 +127,11 @@ function touchInPage(type, changed, down) {
       isPrimary: touch.identifier === changed[0].id && held.size <= 1,
       clientX: touch.clientX, clientY: touch.clientY, buttons: down ? 1 : 0,
       pressure: down ? 0.5 : 0, width: 2, height: 2 }));
+    // WebKitGTK's TouchEvent takes its own lists only.
+    const list = (items) => (document.createTouchList ? document.createTouchList(...items) : items);
     const event = new TouchEvent(type, { bubbles: true, cancelable: true, composed: true,
-      touches, targetTouches: touches.filter((t) => t.target === target),
-      changedTouches: [touch] });
+      touches: list(touches), targetTouches: list(touches.filter((t) => t.target === target)),
+      changedTouches: list([touch]) });
     if (!target.dispatchEvent(event)) prevented = true;
   }
   return prevented;
@@ -604,9 +616,22 @@ async function launch({ display, webgl = true, viewport = { width: 1024, height:
       async touchEnd() {
         if (fingers.length) await page.touchscreen.endFinger(fingers[0]);
       },
+      // A tap that the page lets through ends in the mouse events and the
+      // click a touch screen's browser sends for it.
       async tap(x, y) {
-        const finger = await page.touchscreen.touchStart(x, y);
-        await finger.end();
+        const finger = { id: fingers.length ? Math.max(...fingers.map((f) => f.id)) + 1 : 0, x, y };
+        const started = await touch('touchstart', [finger], true);
+        const ended = await touch('touchend', [finger], false);
+        if (started || ended) return;
+        await page.evaluateWith((px, py) => {
+          const target = document.elementFromPoint(px, py);
+          if (!target) return;
+          for (const type of ['mousedown', 'mouseup', 'click']) {
+            target.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true,
+              composed: true, clientX: px, clientY: py, button: 0, buttons: type === 'mousedown' ? 1 : 0,
+              view: window }));
+          }
+        }, [x, y]);
       },
     };
     return page;
@@ -615,4 +640,4 @@ async function launch({ display, webgl = true, viewport = { width: 1024, height:
   return browser;
 }
 
-module.exports = { launch, kKeys };
+module.exports = { launch, kKeys, touchDevice };
