@@ -120,7 +120,11 @@ async function main() {
   const overrides = {};
   if (busyDir) {
     overrides['gyrelance.js'] = fs.readFileSync(path.join(busyDir, 'busy_frame_bench.js'));
-    overrides['busy_frame_bench.wasm'] = fs.readFileSync(path.join(busyDir, 'busy_frame_bench.wasm'));
+    // The page fetches its program's code by its own name, before the
+    // program's script can name it.
+    const code = fs.readFileSync(path.join(busyDir, 'busy_frame_bench.wasm'));
+    overrides['busy_frame_bench.wasm'] = code;
+    overrides['gyrelance.wasm'] = code;
   }
   const busy = busyDir ? await h.startServer(pageDir, overrides) : null;
   const { browser } = await h.launchBrowser();
