@@ -910,6 +910,11 @@ test('the mute button silences the page\'s sound while the game plays on, and br
     // Space held fires a shot, and its sound, every 800 ms: the loudest
     // sample over the next two effects started.
     const loudest = async () => {
+      // The analyser reads its last 2048 samples (some 46 ms): once it has
+      // read a tenth of a second past now, nothing from before is in them.
+      const now = await page.evaluate(() => window.__gyreSound.readAt);
+      await h.waitFor('the analyser past what it held', () => page.evaluate((from) =>
+        window.__gyreSound.readAt >= from + 0.1, now));
       await page.evaluate(() => { window.__gyreSound.peak = 0; });
       const started = await page.evaluate(() => window.__gyreSound.started);
       await page.keyboard.down('Space');

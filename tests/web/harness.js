@@ -188,6 +188,37 @@ function displayPid() {
   return display ? display.pid : null;
 }
 
+// A private PulseAudio with a null sink, for Firefox, which plays no Web
+// Audio where it finds no sound server (its AudioContext stays suspended):
+// one for the whole run, started on first need, stopped with everything
+// else and dying with this process. Gives the address for PULSE_SERVER.
+let soundServer = null;
+async function privateSoundServer() {
+  if (soundServer) return soundServer.address;
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'gyre-pulse-'));
+  const socket = path.join(folder, 'native');
+  const pulse = spawn('setpriv', ['--pdeathsig', 'KILL', '--', 'pulseaudio', '-n',
+    '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no', '--disable-shm=yes',
+    '-L', 'module-null-sink sink_name=gyre rate=44100',
+    '-L', `module-native-protocol-unix socket=${socket}`],
+  { stdio: 'ignore', env: { ...process.env, PULSE_RUNTIME_PATH: folder, PULSE_STATE_PATH: folder } });
+  const exited = new Promise((resolve) => pulse.on('exit', resolve));
+  browserPids.set(pulse.pid, folder);
+  const stop = async () => {
+    browserPids.delete(pulse.pid);
+    soundServer = null;
+    try { pulse.kill('SIGTERM'); } catch (e) { /* gone already */ }
+    await Promise.race([exited, new Promise((r) => setTimeout(r, 5000))]);
+    fs.rmSync(folder, { recursive: true, force: true });
+  };
+  running.add(stop);
+  await waitFor('PulseAudio to take connections', async () => fs.existsSync(socket) ||
+    pulse.exitCode !== null, { timeoutMs: 30000, intervalMs: 20 });
+  if (!fs.existsSync(socket)) throw new Error(`PulseAudio did not start (exit ${pulse.exitCode})`);
+  soundServer = { address: `unix:${socket}`, stop };
+  return soundServer.address;
+}
+
 // Keeps the browser's process group (and profile folder) for the last
 // resort on the way out, and gives the stop the harness runs.
 function keepBrowser(pid, userDataDir, close) {
@@ -237,7 +268,8 @@ async function launchChromium({ webgl }) {
 // Firefox from GYRE_FIREFOX or firefox-esr on the PATH, headed on the
 // private display (headless Firefox gets no WebGL here), driven over
 // WebDriver BiDi; started through ./firefox.sh, so that it dies with this
-// process. Sound may start without a gesture.
+// process. Sound may start without a gesture, and plays into the private
+// sound server's null sink.
 async function launchFirefox({ webgl }) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'gyre-firefox-'));
   const browser = await puppeteer.launch({
@@ -246,7 +278,8 @@ async function launchFirefox({ webgl }) {
     headless: false,
     userDataDir,
     defaultViewport: { width: 1024, height: 1024 },
-    env: { ...process.env, DISPLAY: await privateDisplay() },
+    env: { ...process.env, DISPLAY: await privateDisplay(),
+      PULSE_SERVER: await privateSoundServer() },
     extraPrefsFirefox: {
       'webgl.disabled': !webgl,
       'media.autoplay.default': 0,

@@ -97,6 +97,8 @@ test('a script given before the page runs ahead of the page\'s own, with its arg
     else await page.reload({ waitUntil: 'load' });
     const seen = await page.evaluate(() => ({ ...window.__early, now: typeof window.Module }));
     assert.deepEqual(seen, { word: 'first', page: 'undefined', now: 'object' }, `load ${load}`);
+    // Loaded whole before the next load, which would cut its fetches short.
+    await h.waitFor('the page\'s first frame', () => page.evaluate(() => window.__gyreMeter.clears > 0));
   }
   assert.equal(server.requests.get('index.html'), 2);
   assert.deepEqual(problems, []);
