@@ -361,6 +361,8 @@ async function launch({ display, webgl = true, viewport = { width: 1024, height:
       if (!handle) handle = (await send('POST', `/session/${session}/window/new`, { type: 'tab' })).handle;
       const page = makePage(handle);
       pages.push(page);
+      // A new page starts with no key held, as a new tab does.
+      await page.command('DELETE', '/actions');
       await page.setViewport(viewport);
       return page;
     },
@@ -533,6 +535,8 @@ async function launch({ display, webgl = true, viewport = { width: 1024, height:
         closed = true;
         pages.splice(pages.indexOf(page), 1);
         if (reporting === page) reporting = null;
+        // Keys a failed test left held go with its page.
+        await page.command('DELETE', '/actions').catch(() => {});
         if (pages.length === 0 && !spareWindow) {
           // The session's last window stays, blank, for the next page.
           await page.command('POST', '/url', { url: 'about:blank' }).catch(() => {});
