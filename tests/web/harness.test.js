@@ -163,8 +163,8 @@ test('a phone is a phone: its viewport, a touch screen the page is told of, seve
   await second.end();
   await first.end();
   await (await page.$('#b')).tap();
-  await h.waitFor('the tap\'s click', () => page.evaluate(() => log.some((e) => e[0] === 'click')));
-  assert.deepEqual(await page.evaluate(() => log), [
+  await h.waitFor('the tap\'s click', () => page.evaluate(() => window.log.some((e) => e[0] === 'click')));
+  assert.deepEqual(await page.evaluate(() => window.log), [
     ['touchstart', 'a', 1], ['touchstart', 'b', 2], ['touchend', 'b', 1], ['touchend', 'a', 0],
     ['touchstart', 'b', 1], ['touchend', 'b', 0], ['click', 'b', -1],
   ]);
