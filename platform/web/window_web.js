@@ -132,6 +132,8 @@ mergeInto(LibraryManager.library, {
         if (vk === undefined) return;
         var fingers = {}; // the pointers on this control
         var down = function(event) {
+          // A finger, a pen or the mouse's main button; not another button.
+          if (event.button > 0) return;
           event.preventDefault();
           if (control.setPointerCapture) {
             try { control.setPointerCapture(event.pointerId); } catch (e) { /* gone already */ }
