@@ -1,10 +1,13 @@
 #include "tests/shell/e2e_launchers.h"
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/gamepad_keys.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -36,6 +39,24 @@ bool SignalToggle(const GameProcess& game, const std::string&) {
 
 void ReturnInBox(const XSession& x, Window box) {
     x.Xdotool({"key", "--window", std::to_string(box), "Return"});
+}
+
+// SDL's virtual pads under the program, by LD_PRELOAD of the backend's test
+// library, which comes before the sanitizer's runtime there.
+bool ReadyLinuxPads(const std::string& dir, std::vector<std::string>* env) {
+#ifndef GYRE_VIRTUAL_PAD_PRELOAD
+    return false; // a backend with no test pads
+#else
+    env->push_back("LD_PRELOAD=" GYRE_VIRTUAL_PAD_PRELOAD);
+    env->push_back("GYRE_VIRTUAL_PAD_SCRIPT=" + dir + "/pad_script.txt");
+    env->push_back("ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0");
+    return true;
+#endif
+}
+
+std::string LinuxPadLine(int slot, std::uint16_t buttons, int stickX, int stickY) {
+    return std::to_string(slot) + ' ' + std::to_string(buttons) + ' ' + std::to_string(stickX) +
+           ' ' + std::to_string(stickY) + '\n';
 }
 
 // The Windows build comes from the cross-build the run names
@@ -78,7 +99,50 @@ bool StartWine(GameProcess* game, const std::string& dir, const std::string& dis
             Setting(sound ? "GYRE_WINE_PULSE_OVERRIDES" : "GYRE_WINE_SILENT_OVERRIDES"),
         "WINEDEBUG=-all"};
     settings.insert(settings.end(), env.begin(), env.end());
-    return game->Start("wine", dir, display, settings, {WindowsBuild() + "/shell/gyrelance.exe"});
+    // A copy in the folder when a test put one there, with a library beside it.
+    const std::string copy = dir + "/gyrelance.exe";
+    const std::string exe =
+        access(copy.c_str(), R_OK) == 0 ? copy : WindowsBuild() + "/shell/gyrelance.exe";
+    return game->Start("wine", dir, display, settings, {exe});
+}
+
+bool CopyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    return in.good() && out.good();
+}
+
+// The scripted xinput1_4.dll beside a copy of the program in dir. Windows
+// takes a library from the program's folder before the system's; Wine takes
+// its own of a name it ships unless told to look there first.
+bool ReadyWinePads(const std::string& dir, std::vector<std::string>* env) {
+    if (!CopyFile(WindowsBuild() + "/shell/gyrelance.exe", dir + "/gyrelance.exe") ||
+        !CopyFile(WindowsBuild() + "/platform/win32/xinput_script/xinput1_4.dll",
+                  dir + "/xinput1_4.dll")) {
+        return false;
+    }
+    env->push_back("WINEDLLOVERRIDES=" + Setting("GYRE_WINE_SILENT_OVERRIDES") + ";xinput1_4=n,b");
+    return true;
+}
+
+// XInput's own button bits and stick, whose y grows upwards.
+std::string WinePadLine(int slot, std::uint16_t buttons, int stickX, int stickY) {
+    constexpr struct {
+        std::uint16_t pad;
+        unsigned xinput;
+    } kBits[] = {{kPadUp, 0x0001},    {kPadDown, 0x0002},  {kPadLeft, 0x0004},
+                 {kPadRight, 0x0008}, {kPadStart, 0x0010}, {kPadBack, 0x0020},
+                 {kPadSouth, 0x1000}, {kPadEast, 0x2000},  {kPadNorth, 0x8000}};
+    unsigned xinput = 0;
+    for (const auto& bit : kBits) {
+        if (buttons & bit.pad) {
+            xinput |= bit.xinput;
+        }
+    }
+    const int up = stickY == -32768 ? 32767 : -stickY;
+    return std::to_string(slot) + ' ' + std::to_string(xinput) + ' ' + std::to_string(stickX) +
+           ' ' + std::to_string(up) + '\n';
 }
 
 bool CaptureWine(PrivateSoundServer* sound, const std::string& dir, const std::string& file,
@@ -133,6 +197,8 @@ const Launcher kLinuxLauncher = {
     "Error: RegisterClassEx Failed!\nError: Error Registering Window Class!\n",
     true,
     0.03,
+    ReadyLinuxPads,
+    LinuxPadLine,
 };
 
 const Launcher kWineLauncher = {
@@ -150,6 +216,8 @@ const Launcher kWineLauncher = {
     "Error: Error Creating OpenGL Window\n",
     false,
     0.10,
+    ReadyWinePads,
+    WinePadLine,
 };
 
 bool PrivateSoundServer::Start(const std::string& folder) {

@@ -5,6 +5,7 @@
 // backend's end-to-end tests are a new row.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -66,6 +67,14 @@ struct Launcher {
     bool stderrIsOurs;
     // How near the shots' pace comes to 320 px/s on Xvfb, as a share.
     double paceTolerance;
+    // Readies the row's test pads for the program about to start in dir,
+    // adding what it needs to env: they then play the pads' script,
+    // dir/pad_script.txt, which a test rewrites whole (PadScriptLine's lines).
+    bool (*readyPads)(const std::string& dir, std::vector<std::string>* env);
+    // The script's line for one pad plugged in (slot 0 to 3), its buttons as
+    // PadButton bits (platform/gamepad_keys.h) and its left stick, y growing
+    // downwards, in the terms of the row's test pads.
+    std::string (*padLine)(int slot, std::uint16_t buttons, int stickX, int stickY);
 };
 
 extern const Launcher kLinuxLauncher;
@@ -139,6 +148,40 @@ class NativeEndToEnd : public EndToEnd {};
 // What only a row whose display mode is asked for by a companion program
 // shows.
 class CompanionEndToEnd : public EndToEnd {};
+
+// Played with the row's test pads (pad_e2e_test.cpp).
+class PadEndToEnd : public EndToEnd {
+  protected:
+    // The program on its title with the row's pads readied, the first
+    // plugged ones plugged in with nothing held (seen from the first frame:
+    // XInput looks at an empty slot only once a second), its window given
+    // the keyboard as a window manager would.
+    void StartWithPads(int plugged = 1);
+    // The pad in slot (0 to 3) plugged in with these buttons (PadButton bits)
+    // and left stick (y downwards) from now on.
+    void SetPad(int slot, std::uint16_t buttons, int stickX = 0, int stickY = 0);
+    void UnplugPad(int slot);
+    // Slot 0's button held longer on each try until outcome() holds, as
+    // the game acts on a button seen held in one frame and let go in a later.
+    bool PadPressUntil(std::uint16_t button, const std::function<bool()>& outcome);
+    // The fish turns on: it leaves where it is now, within ten seconds.
+    bool FishMoves();
+    // The fish rests: the same place on ten screens in a row.
+    bool FishRests();
+    // How far the fish's centre is from the playfield's, in pixels either
+    // way; a large number when no fish shows.
+    int FishFromCentre();
+
+  private:
+    void WriteScript();
+    struct Pad {
+        bool plugged;
+        std::uint16_t buttons;
+        int stickX;
+        int stickY;
+    };
+    Pad pads_[4] = {};
+};
 
 // A display that syncs the swaps to 60 Hz: a driver that holds each swap
 // for the next sixtieth of a second and either refuses the game's request

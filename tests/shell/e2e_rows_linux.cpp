@@ -3,6 +3,7 @@
 #include "tests/shell/e2e_launchers.h"
 #include "tests/support/row_names.h"
 
+INSTANTIATE_TEST_SUITE_P(Launchers, PadEndToEnd, ::testing::Values(kLinuxLauncher), RowName());
 INSTANTIATE_TEST_SUITE_P(Launchers, EndToEnd, ::testing::Values(kLinuxLauncher), RowName());
 INSTANTIATE_TEST_SUITE_P(Launchers, NativeEndToEnd, ::testing::Values(kLinuxLauncher), RowName());
 // Its display mode is asked for by a signal, not by a companion program.

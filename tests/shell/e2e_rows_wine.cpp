@@ -3,6 +3,7 @@
 #include "tests/shell/e2e_launchers.h"
 #include "tests/support/row_names.h"
 
+INSTANTIATE_TEST_SUITE_P(Launchers, PadEndToEnd, ::testing::Values(kWineLauncher), RowName());
 INSTANTIATE_TEST_SUITE_P(Launchers, EndToEnd, ::testing::Values(kWineLauncher), RowName());
 INSTANTIATE_TEST_SUITE_P(Launchers, CompanionEndToEnd, ::testing::Values(kWineLauncher), RowName());
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(NativeEndToEnd);

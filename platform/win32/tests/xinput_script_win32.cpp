@@ -1,6 +1,6 @@
 // A stand-in for xinput1_4.dll that plays pads from a script, for the tests
 // that put it beside the program. At every XInputGetState it reads
-// xinput_script.txt in the current folder, which the test rewrites whole
+// pad_script.txt in the current folder, which the test rewrites whole
 // (written aside, then renamed over): one line a connected pad,
 //   SLOT BUTTONS LX LY
 // with XInput's own button bits and stick values (y grows upwards). A slot
@@ -16,7 +16,7 @@ namespace {
 DWORD packet = 0;
 
 bool ReadSlot(DWORD slot, XINPUT_GAMEPAD* pad) {
-    std::FILE* script = std::fopen("xinput_script.txt", "r");
+    std::FILE* script = std::fopen("pad_script.txt", "r");
     if (script == nullptr) {
         return false;
     }
