@@ -21,7 +21,7 @@ except KeyboardInterrupt:
 PY
 fi
 scripts/deps.sh play
-cmake -S . -B build/play -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
-cmake --build build/play -j"$(nproc)"
+cmake --preset play >/dev/null
+cmake --build --preset play -j"$(nproc)"
 cd build/play/data
 exec ../shell/gyrelance

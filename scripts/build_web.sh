@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 web=$root/build/web-release
-data=$root/build/web-data
+data=$root/build/play
 out=$root/build/web
 
 scripts/deps.sh web
@@ -19,12 +19,12 @@ scripts/deps.sh web
 # Debian's emcc runs its JavaScript tools with node, which must find
 # Debian's acorn.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-cmake -S . -B "$web" -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
-  -DGYRE_PLATFORM=web -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
-cmake --build "$web" -j"$(nproc)" --target gyrelance
+# The web preset (build/web-release), and the play preset's generators.
+cmake --preset web >/dev/null
+cmake --build --preset web -j"$(nproc)"
 version=$(<"$web/version.txt")
-cmake -S . -B "$data" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
-cmake --build "$data" -j"$(nproc)" --target game_data
+cmake --preset play >/dev/null
+cmake --build --preset play -j"$(nproc)" --target game_data
 
 rm -rf "$out"
 mkdir -p "$out"

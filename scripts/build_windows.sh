@@ -10,13 +10,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 cross=$root/build/windows-release
-data=$root/build/windows-data
+data=$root/build/play
 
 scripts/deps.sh zip # mingw-w64, zip and nsis, beside what the generators need
-cmake -S . -B "$data" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
-cmake --build "$data" -j"$(nproc)" --target game_data game_icons
-cmake -S . -B "$cross" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DGYRE_PLATFORM=win32 \
-  -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF \
-  -DGYRE_WINDOWS_ICON="$data/icons/gyrelance.ico" >/dev/null
-cmake --build "$cross" -j"$(nproc)" --target gyrelance gyrelance_fullscreen
+# The play preset's generators, then the windows-release preset, whose
+# programs carry the icon they drew.
+cmake --preset play >/dev/null
+cmake --build --preset play -j"$(nproc)" --target game_data game_icons
+cmake --preset windows-release >/dev/null
+cmake --build --preset windows-release -j"$(nproc)"
 scripts/pack_windows.sh "$cross" "$data" build | sed "s|^$root/||"

@@ -6,7 +6,8 @@
 #     game / minimal                                            (>= 0.97)
 #   launch to first frame swapped, game / minimal               (<= 1.15)
 #   peak resident memory, game - minimal                        (<= 8 MB)
-# Only ratios taken in one run mean anything on a shared machine.
+# It fails when a median misses its bound. Only ratios taken in one run mean
+# anything on a shared machine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build/bench
@@ -87,3 +88,7 @@ echo "  game $(summary '$1') fps, minimal $(summary '$2') fps"
 echo "launch to first frame: ratio $(summary '$3 / $4')  (want <= 1.15)"
 echo "  game $(summary '$3') ms, minimal $(summary '$4') ms"
 echo "peak resident memory, game - minimal: $(summary '($5 - $6) / 1024') MB  (want <= 8)"
+within_bound "frames a second, game / minimal" '$1 / $2' '>=' 0.97
+within_bound "first frame, game / minimal" '$3 / $4' '<=' 1.15
+within_bound "peak memory, game - minimal (MB)" '($5 - $6) / 1024' '<=' 8
+bounds_end

@@ -6,7 +6,8 @@
 # private Wine prefix and one private X server, and prints the ratios:
 #   frames per second of a busy playing screen, game / minimal  (>= 0.95)
 #   launch to first frame swapped, game / minimal               (<= 1.5)
-# Only ratios taken in one run mean anything on a shared machine.
+# It fails when a median misses its bound. Only ratios taken in one run
+# mean anything on a shared machine.
 #
 #   ROUNDS=15 FRAME_SECONDS=3 bench/shell/run_windows.sh
 # SOUND=none leaves Wine without a sound driver; by default a private
@@ -15,8 +16,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=$root/build/windows-bench
-# The same host build scripts/build_windows.sh takes the pictures from.
-host=$root/build/windows-data
+# The same host build scripts/build_windows.sh takes the pictures from (the
+# play preset).
+host=$root/build/play
 rounds=${ROUNDS:-15}
 frame_seconds=${FRAME_SECONDS:-3}
 sound=${SOUND:-pulse}
@@ -25,8 +27,8 @@ sound=${SOUND:-pulse}
 "$root/scripts/deps.sh" test
 # The pictures, sounds and icon come from a Linux build of our generators,
 # which cannot run in the cross-build.
-cmake -S "$root" -B "$host" -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=OFF >/dev/null
-cmake --build "$host" -j"$(nproc)" --target game_data game_icons >/dev/null
+(cd "$root" && cmake --preset play >/dev/null &&
+  cmake --build --preset play -j"$(nproc)" --target game_data game_icons >/dev/null)
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DGYRE_PLATFORM=win32 -DCMAKE_BUILD_TYPE=Release -DGYRE_TESTS=OFF -DGYRE_BENCH=ON \
   -DGYRE_WINDOWS_ICON="$host/icons/gyrelance.ico" >/dev/null
@@ -163,3 +165,6 @@ echo "busy playing screen, frames per wall-clock second: ratio $(summary '$1 / $
 echo "  game $(summary '$1') fps, minimal $(summary '$2') fps"
 echo "launch to first frame: ratio $(summary '$3 / $4')  (want <= 1.5)"
 echo "  game $(summary '$3') ms, minimal $(summary '$4') ms"
+within_bound "frames a second, game / minimal" '$1 / $2' '>=' 0.95
+within_bound "first frame, game / minimal" '$3 / $4' '<=' 1.5
+bounds_end
