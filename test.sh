@@ -34,7 +34,10 @@ chosen_in() {
 run_preset() {
   local preset=$1 chosen
   shift
-  if [[ $# -gt 0 && -f build/$preset/CTestTestfile.cmake && $(chosen_in "$preset" "$@") -eq 0 ]]; then
+  # Only a folder the preset itself configured, with its tests, is trusted
+  # (a packager's build/release may hold a build without them).
+  if [[ $# -gt 0 && -f build/$preset/CTestTestfile.cmake ]] &&
+    grep -q '^GYRE_TESTS:BOOL=ON$' "build/$preset/CMakeCache.txt" && [[ $(chosen_in "$preset" "$@") -eq 0 ]]; then
     echo "== $preset: its last build has no test that '$*' chooses"
     return 0
   fi
