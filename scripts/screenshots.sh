@@ -78,12 +78,23 @@ cp "$work/title.png" docs/title.png
 
 # F9 starts a game with 300 lives, so the picture shows play rather than a
 # lost game; Space held fires.
-xdotool key F9
 play_started() {
   shoot "$work/play.png"
   [[ $(colours_in "$work/play.png") -lt 1000 ]]
 }
-wait_for 30 play_started || { echo "F9 did not start a game" >&2; exit 1; }
+# A key pressed and let go between two of the game's frames goes unseen (a
+# slow machine's frames are far apart): held longer on each try, as a
+# player holds it, until the game answers.
+press_until() {
+  local key=$1 hold
+  shift
+  for hold in 0.05 0.1 0.2 0.4 0.8 1.6; do
+    xdotool keydown "$key" && sleep "$hold" && xdotool keyup "$key"
+    wait_for 5 "$@" && return 0
+  done
+  return 1
+}
+press_until F9 play_started || { echo "F9 did not start a game" >&2; exit 1; }
 xdotool keydown space
 
 # The main tone of each creature (kraken, jellyfish, sea star, crab); a few
