@@ -2,7 +2,7 @@
 # The page's benchmark: the game's page (scripts/build_web.sh) against the
 # minimal emcc GL page drawing the same busy screen, in headless Chromium on
 # SwiftShader, in interleaved shuffled rounds (tests/web/page_bench.js):
-#   load to first frame shown, game / minimal              (<= 1.5)
+#   load to first frame shown, game / minimal              (<= 1.25)
 #   shown frames a second on the busy screen, game         (>= 50)
 #   the page's files (.js, .wasm, pictures and sounds)     (< 3 MB)
 # The busy screen is bench/shell/busy_frame_bench.cpp built for the page and

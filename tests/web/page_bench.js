@@ -1,7 +1,7 @@
 // The page's benchmark, beside the desktop's program benchmarks: the game's
 // page against the minimal emcc GL page drawing the same busy screen, in
 // headless Chromium on SwiftShader, in interleaved shuffled rounds.
-//   load to first frame shown, game / minimal         (want <= 1.5)
+//   load to first frame shown, game / minimal         (want <= 1.25)
 //   shown frames a second on the busy screen          (want >= 50)
 //   while the game steps                              (want 64 a second)
 //   the page's files                                  (want < 3 MB)
@@ -166,7 +166,7 @@ async function main() {
 
   console.log(`\nover ${rounds} rounds, game / minimal within each round`);
   console.log(`  first frame, game ${spread(firstGame)} ms, minimal ${spread(firstReference)} ms`);
-  verdict(median(ratios) <= 1.5, `load to first frame: ratio ${spread(ratios)} (want <= 1.5)`);
+  verdict(median(ratios) <= 1.25, `load to first frame: ratio ${spread(ratios)} (want <= 1.25)`);
   console.log(`  the minimal page shows ${spread(fpsReference)} frames a second`);
   if (busy) {
     verdict(median(fpsGame) >= 50,
