@@ -594,20 +594,38 @@ async function startMarking(page) {
 // y)) and, while marking, the number of the game's frame on it.
 async function recordScreencast(page, done, { timeoutMs = 20000, everyNthFrame = 1 } = {}) {
   const frames = [];
-  const take = (png) => {
-    const image = decodePng(png);
-    image.at = (x, y) => {
-      const i = (y * image.width + x) * 4;
-      return [image.data[i], image.data[i + 1], image.data[i + 2]];
+  // A screencast's frame is decoded when the test first reads it, not as it
+  // comes: a busy machine decoding every frame at once fell behind the
+  // screencast, and the test's own calls to the page waited behind the
+  // frames. Screenshots taken one after another are decoded at once, which
+  // spaces them: taken back to back, Firefox's page stopped drawing after
+  // some 5 s, three runs in three.
+  const take = (png, eager) => {
+    let image = null;
+    const decoded = () => {
+      if (!image) {
+        image = decodePng(png);
+        image.at = (x, y) => {
+          const i = (y * image.width + x) * 4;
+          return [image.data[i], image.data[i + 1], image.data[i + 2]];
+        };
+      }
+      return image;
     };
-    const [red, green] = image.at(0, 0);
-    frames.push({ image, mark: red + 256 * green });
+    if (eager) decoded();
+    frames.push({
+      get image() { return decoded(); },
+      get mark() {
+        const [red, green] = decoded().at(0, 0);
+        return red + 256 * green;
+      },
+    });
   };
   if (page.__gyreEngine !== 'chromium') {
     // Firefox and WebKit have no screencast: the viewport's screenshots, one
     // after another, as fast as they come (some 85 ms each in Firefox).
     await waitFor('the screenshots to hold what the test needs', async () => {
-      take(Buffer.from(await page.screenshot({ type: 'png' })));
+      take(Buffer.from(await page.screenshot({ type: 'png' })), true);
       return done(frames);
     }, { timeoutMs, intervalMs: 0 });
     return frames;
