@@ -439,6 +439,9 @@ function engineOf(browser) {
   return owner.__gyreEngine || 'chromium';
 }
 
+const kNavigatedAway = new RegExp(['Execution context was destroyed',
+  'Cannot find context with specified id', 'Inspected target navigated or closed'].join('|'));
+
 // Polls check() (async, returning a truthy value when done) every interval
 // ms until it is done or timeoutMs have passed; the last value seen is in
 // the error.
@@ -446,7 +449,14 @@ async function waitFor(what, check, { timeoutMs = 20000, intervalMs = 50 } = {})
   const deadline = Date.now() + timeoutMs;
   let last;
   for (;;) {
-    last = await check();
+    try {
+      last = await check();
+    } catch (error) {
+      // A page that reloads (the end overlay's button) takes the check's
+      // context with it: the new page is looked at on the next try.
+      if (!kNavigatedAway.test(String(error && error.message))) throw error;
+      last = undefined;
+    }
     if (last) return last;
     if (Date.now() > deadline) {
       throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}` +
