@@ -36,6 +36,7 @@ void ReportStartFailure(const char* text) {
 }
 
 bool StartFailed(const char* text) {
+    texturesDue = false;
     for (ImageSurface* surface : kPictureSurfaces) {
         surface->Release();
     }
@@ -48,6 +49,7 @@ bool StartFailed(const char* text) {
 // left is let go.
 bool PrepareStart(const StartUp& startUp) {
     gameReady = false;
+    texturesDue = false;
     gameWorld.keys = startUp.keys;
 
     // The modelview matrix is the identity, as the window's resize left it.
@@ -92,19 +94,13 @@ bool LoadPictures(const StartUp&) {
     return true;
 }
 
+// The first frame shows the title alone: its texture is made now, the
+// others once that frame is on screen (UploadDueTextures), from pictures
+// already read and checked here, so a bad one is still told before play.
 bool UploadTextures(const StartUp&) {
     frameArt.titleSurface.CreateTexture(&frameArt.titleTexture);
-    frameArt.gameOverSurface.CreateTexture(&frameArt.gameOverTexture);
-    frameArt.completedSurface.CreateTexture(&frameArt.completedTexture);
-    for (int sprite = 0; sprite < SpriteCount; ++sprite) {
-        frameArt.spriteSurfaces[sprite].CreateTexture(&frameArt.spriteTextures[sprite]);
-    }
-    // The textures hold the pictures now, and nothing reads their pixels
-    // again (a new window loads them anew); the lives label keeps its
-    // surface, which it redraws.
-    for (ImageSurface* surface : kPictureSurfaces) {
-        surface->Release();
-    }
+    frameArt.titleSurface.Release();
+    texturesDue = true;
     return true;
 }
 
@@ -130,6 +126,25 @@ bool EnterTitleScreen(const StartUp& startUp) {
 
 bool gameReady = false;
 bool firstFramePending = false;
+bool texturesDue = false;
+
+void UploadDueTextures() {
+    if (!texturesDue) {
+        return;
+    }
+    texturesDue = false;
+    frameArt.gameOverSurface.CreateTexture(&frameArt.gameOverTexture);
+    frameArt.completedSurface.CreateTexture(&frameArt.completedTexture);
+    for (int sprite = 0; sprite < SpriteCount; ++sprite) {
+        frameArt.spriteSurfaces[sprite].CreateTexture(&frameArt.spriteTextures[sprite]);
+    }
+    // The textures hold the pictures now, and nothing reads their pixels
+    // again (a new window loads them anew); the lives label keeps its
+    // surface, which it redraws.
+    for (ImageSurface* surface : kPictureSurfaces) {
+        surface->Release();
+    }
+}
 
 const StartUpStage kStartUpStages[] = {
     {"gl_state", PrepareStart},         {"pictures", LoadPictures},

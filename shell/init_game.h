@@ -18,6 +18,12 @@ extern bool gameReady;
 // sounds wait for it (OpenSoundEffectsLater): the player sees the title
 // sooner, and hears nothing different, as no sound can start on it.
 extern bool firstFramePending;
+// True from a successful InitGame until UploadDueTextures has made the
+// textures the title does not show, from the pictures start-up read.
+extern bool texturesDue;
+// The textures texturesDue holds back, made in the current context and their
+// surfaces given back; else nothing. Called once the first frame is shown.
+void UploadDueTextures();
 
 // What start-up is given: the key table the rules read and the seed of
 // their random stream.

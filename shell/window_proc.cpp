@@ -17,9 +17,11 @@ void RunFrame(GlWindow* window) {
     if (!gameReady) {
         return;
     }
-    // Once start-up's first frame is on screen the sounds may take their
-    // time to open, before this frame's rules can start one.
+    // Once start-up's first frame is on screen the other pictures' textures
+    // and the sounds may take their time, before this frame's rules can
+    // leave the title or start a sound.
     if (!firstFramePending) {
+        UploadDueTextures();
         OpenDueSoundEffects();
     }
     const std::uint32_t now = PlatformTickCount();

@@ -7,7 +7,8 @@
 #   the page's files (.js, .wasm, pictures and sounds)     (< 3 MB)
 # The busy screen is bench/shell/busy_frame_bench.cpp built for the page and
 # served in it in place of the game. Only figures taken in one run mean
-# anything on a shared machine. ROUNDS=N sets the rounds (5).
+# anything on a shared machine. ROUNDS=N sets the rounds (5), LOADS=N the
+# loads of each page to its first frame in a round (3).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
@@ -20,4 +21,4 @@ cmake -S . -B build/web-bench -DCMAKE_TOOLCHAIN_FILE=/usr/share/emscripten/cmake
 cmake --build build/web-bench -j"$(nproc)" --target busy_frame_bench >/dev/null
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 node tests/web/page_bench.js --page build/web --reference build/web-reference \
-  --busy build/web-bench/bench/shell --rounds "${ROUNDS:-5}"
+  --busy build/web-bench/bench/shell --rounds "${ROUNDS:-5}" --loads "${LOADS:-3}"

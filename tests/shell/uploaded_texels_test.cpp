@@ -64,6 +64,11 @@ TEST(UploadedTexels, EveryPictureIsUploadedAsTheGameAlwaysDrewIt) {
     ASSERT_TRUE(OpenOffscreenGlContext(640, 480));
     KeyTable keys{};
     ASSERT_TRUE(InitGame(&keys, 1));
+    // Start-up makes the title's texture; the frame after the first makes
+    // the rest.
+    EXPECT_NE(frameArt.titleTexture, 0u);
+    EXPECT_EQ(frameArt.gameOverTexture, 0u);
+    UploadDueTextures();
     const std::uint32_t textures[PictureCount] = {
         frameArt.spriteTextures[FishSprite],
         frameArt.spriteTextures[BulletSprite],

@@ -6,7 +6,9 @@
 //   while the game steps                              (want 64 a second)
 //   the page's files                                  (want < 3 MB)
 //
-//   node page_bench.js --page DIR --reference DIR [--busy DIR] [--rounds N]
+//   node page_bench.js --page DIR --reference DIR [--busy DIR] [--rounds N] [--loads N]
+// --loads: loads of each page to its first frame in a round (3), shuffled
+// among the round's other measurements; the round takes each page's median.
 // --busy: a folder with busy_frame_bench.js and .wasm, the game's busy
 // screen built for the page; served in the page in place of the game.
 'use strict';
@@ -26,6 +28,7 @@ const referenceDir = path.resolve(option('reference',
   path.join(__dirname, '../../build/web-reference')));
 const busyDir = option('busy', null);
 const rounds = Number(option('rounds', '5'));
+const loads = Number(option('loads', '3'));
 const kBusyPictures = ['titlescreen.bmp', 'bullet.bmp', 'fish.bmp', 'enemy_cancerbullet.bmp',
   'enemy_kraken.bmp', 'enemy_seastar.bmp', 'enemy_jellyfish.bmp', 'enemy_cancer.bmp'];
 const kMostBytes = 3 * 1000 * 1000;
@@ -136,12 +139,16 @@ async function main() {
   const fpsGame = [];
   const drawnGame = [];
   for (let round = 1; round <= rounds; ++round) {
-    const jobs = ['first_game', 'first_reference', 'fps_reference'];
+    // One load of a page is at the mercy of whatever else the machine does
+    // just then: each page is loaded several times, the loads of both
+    // interleaved, and each page's median is the round's figure.
+    const jobs = ['fps_reference'];
+    for (let load = 0; load < loads; ++load) jobs.push('first_game', 'first_reference');
     if (busy) jobs.push('fps_game');
-    const result = {};
+    const result = { first_game: [], first_reference: [] };
     for (const job of shuffled(jobs)) {
-      if (job === 'first_game') result[job] = await firstFrame(browser, game.url);
-      if (job === 'first_reference') result[job] = await firstFrame(browser, reference.url);
+      if (job === 'first_game') result[job].push(await firstFrame(browser, game.url));
+      if (job === 'first_reference') result[job].push(await firstFrame(browser, reference.url));
       if (job === 'fps_reference') result[job] = (await shownRate(browser, reference.url)).fps;
       if (job === 'fps_game') {
         const run = await shownRate(browser, busy.url, { seconds: 2 });
@@ -149,6 +156,8 @@ async function main() {
         result.drawn_game = run.drawnFps;
       }
     }
+    result.first_game = median(result.first_game);
+    result.first_reference = median(result.first_reference);
     ratios.push(result.first_game / result.first_reference);
     firstGame.push(result.first_game);
     firstReference.push(result.first_reference);
