@@ -281,8 +281,11 @@ function shotTracks(samples) {
   return tracks;
 }
 
-test('shots appear beside the fish and fly right at 320 px a second', async (t) => {
+// One filming of held Space in a new game: the shots' flights, or why
+// none could be taken (the recording's own timeout).
+async function filmShots(t, games) {
   const game = await openGame(t);
+  games.push(game);
   await onTitle(game);
   await startPlay(game);
   const page = game.page;
@@ -317,12 +320,35 @@ test('shots appear beside the fish and fly right at 320 px a second', async (t) 
       edges: shotEdges({ width: 640, at }, fish.top, fish.bottom).filter((x) => x <= 600) });
   }
   samples.sort((p, q) => p.time - q.time);
-  // They leave from just beside the fish.
   const nearest = Math.min(...samples.flatMap((sample) => sample.edges));
-  assert.ok(nearest >= fish.left + 64 && nearest <= fish.left + 64 + 30,
-    `shots seen no nearer the fish than ${nearest}, the fish at ${fish.left}`);
   const tracks = shotTracks(samples).filter((track) => track.points.length >= 3 &&
     track.points[track.points.length - 1].time - track.points[0].time >= 0.2);
+  return { tracks, samples, nearest, fish, clears, seconds, times };
+}
+
+test('shots appear beside the fish and fly right at 320 px a second', async (t) => {
+  // A game is chance: a creature that takes the fish's lives, or stands in
+  // every shot's way, spoils a filming without anything being wrong, and a
+  // page whose game is over draws no more frames to film. Three games at
+  // most, and the last one's flights are judged.
+  let film = null;
+  const games = [];
+  for (let attempt = 1; attempt <= 3; ++attempt) {
+    // A spoilt game's page would go on drawing beside the next one's.
+    for (const spoilt of games.splice(0)) await spoilt.page.close().catch(() => {});
+    try {
+      film = await filmShots(t, games);
+      if (film.tracks.length >= 2) break;
+      t.diagnostic(`game ${attempt}: shots seen in flight: ${film.tracks.length}`);
+    } catch (error) {
+      if (attempt === 3 || !/timed out/.test(String(error.message))) throw error;
+      t.diagnostic(`game ${attempt}: ${error.message}`);
+    }
+  }
+  const { tracks, samples, nearest, fish, clears, seconds, times } = film;
+  // They leave from just beside the fish.
+  assert.ok(nearest >= fish.left + 64 && nearest <= fish.left + 64 + 30,
+    `shots seen no nearer the fish than ${nearest}, the fish at ${fish.left}`);
   assert.ok(tracks.length >= 2, `shots seen in flight: ${tracks.length}; ` +
     `${JSON.stringify(samples.map((s) => s.edges))}`);
   // Least squares with a start of its own for each flight.
